@@ -1,0 +1,54 @@
+#pragma once
+#include "app/secondarywindows.h"
+#include "common/workingfolder.h"
+#include "guidance/guidancerules.h"
+
+#include <QMap>
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+
+namespace vel {
+
+class Messenger;
+class TweedTab;
+
+// The Diagnostic Guide: a short questionnaire that complements the Tweed
+// results. It keeps, while the clinician answers, which boxes are offered and
+// which exclude each other; a hidden box is always unchecked.
+class GuideWindow : public SecondaryWindow {
+    Q_OBJECT
+public:
+    GuideWindow(WorkingFolder folder, Messenger& messenger, QWidget* parent = nullptr);
+
+    void setTweed(TweedTab* tweed) { tweed_ = tweed; }
+
+    GuideAnswers answers() const;
+    // Sets every answer as clicks would, so each box's reaction runs.
+    void setAnswers(const GuideAnswers& answers);
+
+    QCheckBox* box(const QString& name) const { return boxes_.value(name); }
+
+    // NEW: forgets every answer; the guide stays as it is.
+    void newClicked();
+    void cancelClicked();
+    // GUIDANCE: validates, counts and fills the Tweed tab's Suggested Diagnosis.
+    void guidanceClicked();
+
+private:
+    QCheckBox* addBox(const char* name, const char* caption, int x, int y, bool shown);
+    void wireReactions();
+
+    WorkingFolder folder_;
+    Messenger& messenger_;
+    TweedTab* tweed_ = nullptr;
+    QWidget* group_ = nullptr;
+    QMap<QString, QCheckBox*> boxes_;
+    QRadioButton* yes_;
+    QRadioButton* no_;
+    QLabel* separator1_;
+    QLabel* separator2_;
+};
+
+}  // namespace vel
