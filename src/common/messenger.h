@@ -8,26 +8,59 @@ namespace vel {
 // Tells the tray's Hide item when a modal box, a modal dialog or a secondary
 // window comes up and goes away. Every such window goes through here, so the
 // item's rule lives in one place.
+//
+// Modal windows nest (a box over the report preview, over the open dialog, a
+// save dialog over the preview): the item comes back only when the last of
+// them has closed, never while one is still up. A secondary window is not
+// modal and counts no level: a box raised over one gives the item back when
+// it closes, although the window stays open.
 class ModalGate {
 public:
     void setListener(std::function<void(bool up)> listener) { listener_ = std::move(listener); }
-    void up() const { if (listener_) listener_(true); }
-    void down() const { if (listener_) listener_(false); }
+
+    void up()
+    {
+        if (depth_++ == 0)
+            notify(true);
+    }
+    void down()
+    {
+        if (depth_ > 0 && --depth_ == 0)
+            notify(false);
+    }
+    void secondaryUp() const
+    {
+        if (depth_ == 0)
+            notify(true);
+    }
+    void secondaryDown() const
+    {
+        if (depth_ == 0)
+            notify(false);
+    }
+    int depth() const { return depth_; }
 
 private:
+    void notify(bool up) const
+    {
+        if (listener_)
+            listener_(up);
+    }
+
     std::function<void(bool)> listener_;
+    int depth_ = 0;
 };
 
 // Brackets one modal window: the Hide item is disabled for its lifetime.
 class ModalScope {
 public:
-    explicit ModalScope(const ModalGate& gate) : gate_(gate) { gate_.up(); }
+    explicit ModalScope(ModalGate& gate) : gate_(gate) { gate_.up(); }
     ~ModalScope() { gate_.down(); }
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
 
 private:
-    const ModalGate& gate_;
+    ModalGate& gate_;
 };
 
 // Every message box of the program. The real one shows a QMessageBox; tests
@@ -39,7 +72,7 @@ public:
 
     virtual ~Messenger() = default;
 
-    void setGate(const ModalGate* gate) { gate_ = gate; }
+    void setGate(ModalGate* gate) { gate_ = gate; }
 
     // Runs a modal dialog (the open dialog, a preview) under the same rule
     // as the boxes: the tray's Hide item is disabled while it is up.
@@ -64,7 +97,7 @@ protected:
     virtual Answer present(Icon icon, const QString& title, const QStringList& lines, bool question) = 0;
 
 private:
-    const ModalGate* gate_ = nullptr;
+    ModalGate* gate_ = nullptr;
 };
 
 }  // namespace vel
