@@ -116,6 +116,7 @@ MainWindow::MainWindow(WorkingFolder folder, Messenger& messenger, Desktop& desk
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (!changingFromCode_)
             onUserTabChange(index);
+        updateTitle();
     });
 
     scroll_ = new QScrollArea;
@@ -197,9 +198,46 @@ TabPage* MainWindow::makeTab(Page p)
     }
     tab->setReports(reports_);
     connect(tab, &TabPage::exitRequested, this, &MainWindow::quitRequested);
+    tab->watchForChanges();
+    connect(tab, &TabPage::contentsChanged, this, [this, p, tab] {
+        if (tabs_->currentWidget() == pages_.value(p))
+            updateTitle();
+        Q_EMIT tabContentsChanged(p, tab);
+    });
     if (const auto connectTab = whenMade_.take(p))
         connectTab(tab);
     return tab;
+}
+
+QList<std::pair<Page, TabPage*>> MainWindow::madeTabs() const
+{
+    QList<std::pair<Page, TabPage*>> made;
+    for (const TabSpec& spec : kTabs) {
+        LazyPage* lazy = pages_.value(spec.page);
+        if (lazy->made())
+            made.append({spec.page, lazy->tab()});
+    }
+    return made;
+}
+
+void MainWindow::updateTitle()
+{
+    // "MARIA SILVA (PRE-TX) — Velmora", and the platform's mark of unsaved
+    // work; a tab not made yet holds nothing.
+    auto* lazy = static_cast<LazyPage*>(tabs_->currentWidget());
+    const TabPage* tab = lazy && lazy->made() ? lazy->tab() : nullptr;
+    const bool unsaved = tab && tab->hasUnsavedWork();
+    // The placeholder only when it is shown: the title reads the same either way.
+    const QString mark = unsaved ? QStringLiteral("[*]") : QString();
+    QString title = QStringLiteral("Velmora") + mark;
+    if (tab && !tab->patientName().isEmpty()) {
+        QString subject = tab->patientName();
+        if (const QString kind = tab->shownKind(); !kind.isEmpty())
+            subject += QStringLiteral(" (%1)").arg(kind);
+        title = subject + mark + QStringLiteral(" \u2014 Velmora");
+    }
+    setWindowTitle(title);
+    setWindowModified(unsaved);
 }
 
 void MainWindow::whenMade(Page p, std::function<void(TabPage*)> connectTab)
@@ -324,6 +362,28 @@ void MainWindow::runFileAction(FileAction action)
         return;
     }
     tab->run(action);
+}
+
+void MainWindow::openPatientFile(const QString& path)
+{
+    // Only while the clinician could press OPEN: not behind a secondary window.
+    if (!isEnabled())
+        return;
+    Page p;
+    if (path.endsWith(QLatin1String(".twe")))
+        p = Page::Tweed;
+    else if (path.endsWith(QLatin1String(".bol")))
+        p = Page::Bolton;
+    else if (path.endsWith(QLatin1String(".otl")))
+        p = Page::Outline;
+    else if (path.endsWith(QLatin1String(".pln")))
+        p = Page::History;
+    else
+        return;
+    openModule(p);
+    raise();
+    activateWindow();
+    guarded(messenger_, [this] { return activeCaption(); }, [this, p, path] { page(p)->openFile(path); })();
 }
 
 void MainWindow::showStatistics()

@@ -63,9 +63,16 @@ public:
 
     void runFileAction(FileAction action);
     void showStatistics();
+    // Opens a patient's file in its tab through the tab's own OPEN, as if the
+    // open dialog had returned it.
+    void openPatientFile(const QString& path);
+    // The tabs made so far.
+    QList<std::pair<Page, TabPage*>> madeTabs() const;
 
 Q_SIGNALS:
     void quitRequested();
+    // A made tab's entries changed, or it opened, saved or cleared a file.
+    void tabContentsChanged(vel::Page page, vel::TabPage* tab);
     void menuRequested();
     void minimised();
 
@@ -78,6 +85,7 @@ private:
     void onUserTabChange(int index);
     void openModule(Page p);
     TabPage* makeTab(Page p);
+    void updateTitle();
 
     WorkingFolder folder_;
     Messenger& messenger_;

@@ -13,7 +13,12 @@
 #include "common/desktop.h"
 #include "common/messenger.h"
 
+#include "common/actionguard.h"
+
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 
 namespace vel {
@@ -24,7 +29,8 @@ Shell::Shell(WorkingFolder folder, Messenger& messenger, Desktop& desktop, Modal
       boltonOnDemand_([this]() -> const BoltonTransfer* { return mainWindow()->bolton(); }),
       folder_(folder),
       messenger_(messenger),
-      gate_(gate)
+      gate_(gate),
+      recovery_(folder, messenger)
 {
     if (!viewer) {
         ownViewer_ = std::make_unique<QtReportViewer>(messenger, desktop);
@@ -39,6 +45,8 @@ Shell::Shell(WorkingFolder folder, Messenger& messenger, Desktop& desktop, Modal
 
     connect(launcher_, &SplashWindow::chosen, this, &Shell::choose);
     connect(launcher_, &SplashWindow::exitRequested, this, &Shell::quitRequested);
+    // Once the launcher is on screen, so the question has a window behind it.
+    connect(launcher_, &SplashWindow::becameLauncher, this, &Shell::offerRecovery, Qt::QueuedConnection);
     connect(tray_, &Tray::hideRequested, this, &Shell::hideToTray);
     connect(tray_, &Tray::restoreRequested, this, &Shell::restoreFromTray);
     connect(tray_, &Tray::doubleClicked, this, &Shell::trayDoubleClicked);
@@ -47,6 +55,8 @@ Shell::Shell(WorkingFolder folder, Messenger& messenger, Desktop& desktop, Modal
 
 Shell::~Shell()
 {
+    // Every way out ends the program at once; what was typed is kept.
+    recovery_.flushAtExit();
     delete worksheet_;
     delete guide_;
     delete main_;
@@ -141,6 +151,7 @@ MainWindow* Shell::mainWindow() const
             self->worksheet_->setSources(self->tweed_, &self->boltonOnDemand_);
     });
     connect(main_, &MainWindow::quitRequested, self, &Shell::quitRequested);
+    connect(main_, &MainWindow::tabContentsChanged, &self->recovery_, &RecoveryKeeper::tabChanged);
     connect(main_, &MainWindow::menuRequested, self, &Shell::backToLauncher);
     connect(main_, &MainWindow::minimised, self, [self] {
         // Without a tray the window is only minimised, so it stays in reach.
@@ -206,6 +217,79 @@ void Shell::setGuideAnswers(const GuideAnswers& answers)
 void Shell::runGuidance()
 {
     guide()->guidanceOnRestoredAnswers();
+}
+
+void Shell::offerRecovery()
+{
+    const RecoveryFolder::Contents found = recovery_.folder().read(RecoveryKeeper::keys());
+    QList<RecoveryFolder::SetAside> damaged = found.damaged;
+    QList<std::pair<Page, RecoveryFolder::Found>> usable;
+    for (const RecoveryFolder::Found& f : found.copies) {
+        const Page p = *RecoveryKeeper::pageOf(f.copy.tab);
+        // Every entry must name a control the tab has: a copy from another
+        // version is not restored in part.
+        QStringList known;
+        for (const auto& [name, value] : mainWindow()->page(p)->typedEntries())
+            known.append(name);
+        const bool fits = std::all_of(f.copy.entries.cbegin(), f.copy.entries.cend(),
+                                      [&known](const auto& e) { return known.contains(e.first); });
+        if (fits) {
+            usable.append({p, f});
+            continue;
+        }
+        QString keptAs = f.file + QStringLiteral(".damaged");
+        for (int n = 2; QFileInfo::exists(keptAs); ++n)
+            keptAs = f.file + QStringLiteral(".damaged-%1").arg(n);
+        if (!QFile::rename(f.file, keptAs))
+            keptAs.clear();
+        damaged.append({f.file, QStringLiteral("it names fields this version of Velmora does not have"), keptAs});
+    }
+    if (!damaged.isEmpty()) {
+        QStringList lines;
+        for (const RecoveryFolder::SetAside& d : std::as_const(damaged)) {
+            lines.append(QStringLiteral("The recovery file %1 cannot be used: %2.").arg(QDir::toNativeSeparators(d.file), d.reason));
+            lines.append(d.keptAs.isEmpty() ? QStringLiteral("It could not be moved and was left as it is.")
+                                            : QStringLiteral("It was kept aside as %1.").arg(QFileInfo(d.keptAs).fileName()));
+        }
+        messenger_.warning(QStringLiteral("Velmora"), lines);
+    }
+    if (usable.isEmpty())
+        return;
+
+    QStringList lines{QStringLiteral("Velmora ended with work that was not saved:")};
+    for (const auto& [p, f] : std::as_const(usable)) {
+        lines.append(QStringLiteral("    %1: %2, %3")
+                         .arg(mainWindow()->pages()->tabText(mainWindow()->indexOf(p)),
+                              f.copy.patient.isEmpty() ? QStringLiteral("no patient named") : f.copy.patient,
+                              f.copy.written.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+    }
+    lines.append(QStringLiteral("Do you want to restore it? The entries come back as they were typed; "
+                                "press CALCULATE again for the results. No discards them."));
+    const Messenger::Answer answer = messenger_.ask(QStringLiteral("Confirm"), lines);
+    if (answer == Messenger::Answer::Closed)
+        return;  // asked again at the next start
+    if (answer == Messenger::Answer::No) {
+        for (const auto& [p, f] : std::as_const(usable))
+            guarded(messenger_, [] { return QStringLiteral("Velmora"); },
+                    [this, key = f.copy.tab] { recovery_.folder().remove(key); })();
+        return;
+    }
+    for (const auto& [p, f] : std::as_const(usable)) {
+        TabPage* tab = mainWindow()->page(p);
+        tab->restoreEntries(f.copy.entries);
+        recovery_.adopt(p, tab, f.copy.entries);
+    }
+    constexpr std::pair<Page, SplashWindow::Choice> kChoices[] = {
+        {Page::Tweed, SplashWindow::Choice::Tweed},     {Page::Bolton, SplashWindow::Choice::Bolton},
+        {Page::Steiner, SplashWindow::Choice::Steiner}, {Page::Outline, SplashWindow::Choice::Outline},
+        {Page::History, SplashWindow::Choice::History},
+    };
+    for (const auto& [p, choice] : kChoices) {
+        if (p == usable.constFirst().first) {
+            choose(choice);
+            break;
+        }
+    }
 }
 
 void Shell::trayDoubleClicked()

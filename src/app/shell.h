@@ -1,4 +1,5 @@
 #pragma once
+#include "app/recoverykeeper.h"
 #include "app/splashwindow.h"
 #include "common/workingfolder.h"
 #include "bolton/boltontransfer.h"
@@ -60,6 +61,10 @@ public:
     void hideToTray();
     void restoreFromTray();
     void trayDoubleClicked();
+    // After the launcher appears: the unsaved work kept when the program
+    // last ended, offered back.
+    void offerRecovery();
+    RecoveryKeeper& recovery() { return recovery_; }
 
     void clearWorksheet() override;
     void resetGuide() override;
@@ -86,6 +91,7 @@ private:
     Tray* tray_;
     std::unique_ptr<ReportViewer> ownViewer_;
     std::unique_ptr<ReportEngine> reports_;
+    RecoveryKeeper recovery_;
 };
 
 }  // namespace vel

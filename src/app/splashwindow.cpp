@@ -136,6 +136,7 @@ void SplashWindow::becomeLauncher()
     centreOnScreen(this);
     if (!buttons_.isEmpty())
         buttons_.constFirst()->setFocus();
+    Q_EMIT becameLauncher();
 }
 
 void SplashWindow::closeEvent(QCloseEvent* event)

@@ -28,6 +28,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void chosen(SplashWindow::Choice choice);
+    // The splash has turned into the launcher.
+    void becameLauncher();
     void exitRequested();
 
 protected:

@@ -361,6 +361,7 @@ void BoltonTab::newClicked()
         for (EntryField* f : std::as_const(transfer_))
             f->clear();
         opened_->setChecked(false);
+        showsNoFile();
     } else {
         newButton_->setText(kNew);
     }
@@ -413,15 +414,33 @@ void BoltonTab::saveClicked()
         return;
     }
     createNewFile(path, bytes);
+    showsFile();
     messenger_.information(title_(), {QStringLiteral("Analysis successfully saved!")});
 }
 
 void BoltonTab::openClicked()
 {
-    const QString path = messenger_.whileModal([this] {
+    openPath(messenger_.whileModal([this] {
         return desktop_.chooseFile(folder_.analyses(), QStringLiteral("Bolton Analysis file (*.bol)"),
                                    QStringLiteral("*.bol"));
-    });
+    }));
+}
+
+QString BoltonTab::patientName() const
+{
+    return field(QStringLiteral("bpaciente"))->text();
+}
+
+QList<QWidget*> BoltonTab::typedControls() const
+{
+    QList<QWidget*> controls;
+    for (EntryField* f : widths_ + transfer_)
+        controls.append(f);
+    return controls;
+}
+
+void BoltonTab::openPath(const QString& path)
+{
     if (!path.contains(kSuffix))
         return;
     // Refused only for the file of the patient on screen, not for every path
@@ -439,6 +458,7 @@ void BoltonTab::openClicked()
     checkUsageCanBeCounted(folder_.stats());
     newClicked();
     load(r);
+    showsFile();
     opened_->setChecked(true);
     calculateClicked();
 }

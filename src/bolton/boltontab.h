@@ -34,7 +34,10 @@ public:
     void newClicked();
     void saveClicked();
     void openClicked();
+    // OPEN on the file the dialog would have returned.
+    void openPath(const QString& path);
     void printClicked();
+    QString patientName() const override;
     // Every control's text as shown, by name.
     QMap<QString, QString> controlTexts() const;
 
@@ -44,6 +47,10 @@ public:
     QString transferPatient() const override;
     QString transferWidth(const QString& field) const override;
     bool showsCalculation() const override;
+
+protected:
+    QList<QWidget*> typedControls() const override;
+    QString fileKind() const override { return QStringLiteral("Bolton Analysis"); }
 
 private:
     void buildRows(QWidget* frame);

@@ -84,6 +84,7 @@ void HistoryTab::showHistory(const NoteFile& note, const QString& path)
     shownPatient_ = note.patient;
     patient_->setText(note.patient);
     history_->setPlainText(note.lines.join(QLatin1Char('\n')));
+    showsFile();
 }
 
 void HistoryTab::newClicked()
@@ -93,6 +94,7 @@ void HistoryTab::newClicked()
     history_->clear();
     shownPath_.clear();
     shownPatient_.clear();
+    showsNoFile();
 }
 
 void HistoryTab::saveClicked()
@@ -122,10 +124,24 @@ void HistoryTab::saveClicked()
 
 void HistoryTab::openClicked()
 {
-    const QString path = messenger_.whileModal([this] {
+    openPath(messenger_.whileModal([this] {
         return desktop_.chooseFile(folder_.analyses(), QStringLiteral("Treatment Plan file (*.pln)"),
                                    QStringLiteral("*.pln"));
-    });
+    }));
+}
+
+QList<QWidget*> HistoryTab::typedControls() const
+{
+    return {patient_, description_};
+}
+
+QString HistoryTab::patientName() const
+{
+    return patient_->text();
+}
+
+void HistoryTab::openPath(const QString& path)
+{
     if (!path.contains(kSuffix))
         return;
     // Read before anything is cleared: a file that cannot be read leaves the

@@ -30,11 +30,18 @@ public:
     void newClicked();
     void saveClicked();
     void openClicked();
+    // OPEN on the file the dialog would have returned.
+    void openPath(const QString& path);
     void printClicked();
+    QString patientName() const override;
 
     EntryField* patient() const { return patient_; }
     QPlainTextEdit* description() const { return description_; }
     QPlainTextEdit* history() const { return history_; }
+
+protected:
+    QList<QWidget*> typedControls() const override;
+    QString fileKind() const override { return QStringLiteral("Treatment History"); }
 
 private:
     void showHistory(const NoteFile& note, const QString& path);

@@ -75,6 +75,10 @@ void OutlineTab::setSource(const QString& path)
 {
     source_ = path;
     marker_->setText(path.isEmpty() ? QString() : kOpenMarker);
+    if (path.isEmpty())
+        showsNoFile();
+    else
+        showsFile();
 }
 
 QString OutlineTab::outlinePath() const
@@ -118,10 +122,24 @@ bool OutlineTab::saveClicked()
 
 void OutlineTab::openClicked()
 {
-    const QString path = messenger_.whileModal([this] {
+    openPath(messenger_.whileModal([this] {
         return desktop_.chooseFile(folder_.analyses(), QStringLiteral("Treatment Outline file (*.otl)"),
                                    QStringLiteral("*.otl"));
-    });
+    }));
+}
+
+QList<QWidget*> OutlineTab::typedControls() const
+{
+    return {patient_, memo_};
+}
+
+QString OutlineTab::patientName() const
+{
+    return patient_->text();
+}
+
+void OutlineTab::openPath(const QString& path)
+{
     if (!path.contains(kSuffix))
         return;
     // Read before anything is cleared: a file that cannot be read leaves the

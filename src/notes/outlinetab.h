@@ -27,13 +27,20 @@ public:
     // True when the outline was stored; false when SAVE refused it.
     bool saveClicked();
     void openClicked();
+    // OPEN on the file the dialog would have returned.
+    void openPath(const QString& path);
     void printClicked();
+    QString patientName() const override;
     // The existing-outline check when the patient field is left.
     void patientLeft();
 
     EntryField* patient() const { return patient_; }
     QPlainTextEdit* memo() const { return memo_; }
     QString marker() const;
+
+protected:
+    QList<QWidget*> typedControls() const override;
+    QString fileKind() const override { return QStringLiteral("Treatment Outline"); }
 
 private:
     QString outlinePath() const;

@@ -325,6 +325,19 @@ void SteinerTab::okClicked()
                                      field(QStringLiteral("qd31"))->text()));
 }
 
+QString SteinerTab::patientName() const
+{
+    return field(QStringLiteral("stpaciente"))->text();
+}
+
+QList<QWidget*> SteinerTab::typedControls() const
+{
+    QList<QWidget*> controls{field(QStringLiteral("stpaciente")), field(QStringLiteral("stidade")), male_, female_};
+    for (EntryField* f : measurements_ + gained_ + needed_)
+        controls.append(f);
+    return controls;
+}
+
 void SteinerTab::newClicked()
 {
     field(QStringLiteral("stpaciente"))->clear();

@@ -32,6 +32,10 @@ public:
 
     EntryField* field(const QString& name) const { return fields_.value(name); }
     QLabel* value(const QString& name) const { return values_.value(name); }
+    QString patientName() const override;
+
+protected:
+    QList<QWidget*> typedControls() const override;
 
 private:
     void buildMeasurements();

@@ -592,6 +592,8 @@ void TweedTab::reset(bool full)
         companions_->clearWorksheet();
         companions_->resetGuide();
     }
+    if (full)
+        showsNoFile();
 }
 
 ControlTexts TweedTab::controlTexts() const
@@ -695,6 +697,7 @@ void TweedTab::saveClicked()
     partial_->setChecked(true);
     if (plan.complete)
         complete_->setChecked(true);
+    showsFile();
     messenger_.information(title_(), {plan.message});
 }
 
@@ -719,6 +722,25 @@ void TweedTab::restore(const TweedRecord& r)
 
 void TweedTab::openClicked()
 {
+    openPath(messenger_.whileModal([this] {
+        return desktop_.chooseFile(folder_.analyses(), QStringLiteral("Tweed Analysis file (*.twe)"),
+                                   QStringLiteral("*.twe"));
+    }));
+}
+
+QList<QWidget*> TweedTab::typedControls() const
+{
+    QList<QWidget*> controls{field("twPaciente"), field("Idade"), male_, female_};
+    for (QRadioButton* b : stages_)
+        controls.append(b);
+    for (const TweedEntry& e : kTweedEntries)
+        controls.append(field(e.control));
+    controls.append({classII_, classIII_});
+    return controls;
+}
+
+void TweedTab::openPath(const QString& path)
+{
     // Whatever happens, the guide starts empty afterwards.
     struct GuideReset {
         TweedCompanions* companions;
@@ -729,10 +751,6 @@ void TweedTab::openClicked()
         }
     } guideReset{companions_};
 
-    const QString path = messenger_.whileModal([this] {
-        return desktop_.chooseFile(folder_.analyses(), QStringLiteral("Tweed Analysis file (*.twe)"),
-                                   QStringLiteral("*.twe"));
-    });
     if (!path.contains(QLatin1String(".twe")))
         return;
     const QString fileName = QFileInfo(path).fileName();
@@ -761,6 +779,7 @@ void TweedTab::openClicked()
     }
     partial_->setChecked(true);
     restore(r);
+    showsFile();
     const OpenedTweed o = openTweedRecord(r);
     if (!o.outcome.calculated()) {
         refuse(o.outcome.check);

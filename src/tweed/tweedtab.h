@@ -57,7 +57,10 @@ public:
     void newClicked();
     void saveClicked();
     void openClicked();
+    // OPEN on the file the dialog would have returned.
+    void openPath(const QString& path);
     void printClicked();
+    QString patientName() const override { return patient(); }
     // Every control's text as shown, by name (see ControlTexts).
     QMap<QString, QString> controlTexts() const;
 
@@ -69,6 +72,10 @@ public:
     QString patient() const override;
     void setSpaceEntry(const QString& control, const QString& text) override;
     DiagnosisPanel* diagnosis() const { return diagnosis_; }
+
+protected:
+    QList<QWidget*> typedControls() const override;
+    QString fileKind() const override { return stageWord(stage()); }
 
 private:
     void showCaution();

@@ -1,6 +1,9 @@
 #pragma once
+#include "common/recovery.h"
 #include "common/workingfolder.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +18,7 @@ namespace vel {
 enum class Page { References, Tweed, Bolton, Steiner, Outline, History };
 
 enum class FileAction { New, Open, Save, Print };
+
 
 class Desktop;
 class Messenger;
@@ -54,6 +58,31 @@ public:
         if (const auto& operation = operations_[index(action)])
             operation();
     }
+    // OPEN on this file instead of the one the dialog would return: every
+    // check, message and state of OPEN stays. False when the tab opens none.
+    bool opensFiles() const { return bool(openPath_); }
+    void openFile(const QString& path)
+    {
+        if (openPath_)
+            openPath_(path);
+    }
+
+    // The patient named on the tab; empty when none.
+    virtual QString patientName() const { return {}; }
+    // The stage or kind of the file on screen ("PRE-TX", "Bolton Analysis"),
+    // empty when the tab shows no file: nothing opened or saved, or the name
+    // or stage changed since.
+    QString shownKind() const;
+    // Typed work that is in no file: entries that differ both from an empty
+    // tab and from what was last opened or saved.
+    bool hasUnsavedWork() const;
+    TypedEntries typedEntries() const;
+    // Sets the entries as typing would, so the tab's reactions run; nothing
+    // is calculated or saved. Returns the names the tab has no control for.
+    QStringList restoreEntries(const TypedEntries& entries);
+    // Called once the tab is built: an empty tab is what it is now, and
+    // every typed change from now on is told by contentsChanged.
+    void watchForChanges();
 
 protected:
     WorkingFolder folder_;
@@ -65,6 +94,17 @@ protected:
 
     // The tab's own operation behind a File menu item.
     void offer(FileAction action, std::function<void()> operation) { operations_[index(action)] = std::move(operation); }
+
+    // The controls the clinician types into or ticks (line edits, text
+    // boxes, radio buttons, check boxes), in the order a restore sets them.
+    virtual QList<QWidget*> typedControls() const { return {}; }
+    // The stage or kind of file the tab would save now.
+    virtual QString fileKind() const { return {}; }
+    // The tab shows its patient's file now, just opened or saved: what it
+    // holds is in that file.
+    void showsFile();
+    // The tab shows no file any more (NEW).
+    void showsNoFile();
 
     // New, Open, Save and Print as the tab's NEW, OPEN, SAVE and PRINT. Where
     // NEW acts as BACK while results are shown, New runs it twice, so that
@@ -81,15 +121,27 @@ protected:
         offer(FileAction::Open, [page] { page->openClicked(); });
         offer(FileAction::Save, [page] { page->saveClicked(); });
         offer(FileAction::Print, [page] { page->printClicked(); });
+        openPath_ = [page](const QString& path) { page->openPath(path); };
     }
 
 Q_SIGNALS:
     // The tab's EXIT button.
     void exitRequested();
+    // Something typed, ticked, opened, saved or cleared.
+    void contentsChanged();
 
 private:
     static std::size_t index(FileAction action) { return static_cast<std::size_t>(action); }
+    void changed();
+
     std::array<std::function<void()>, 4> operations_;
+    std::function<void(const QString&)> openPath_;
+    TypedEntries empty_;
+    TypedEntries saved_;
+    QString shownPatient_;
+    QString shownKind_;
+    bool showsFile_ = false;
+    bool watching_ = false;
 };
 
 }  // namespace vel

@@ -1,0 +1,118 @@
+#include "app/recoverykeeper.h"
+
+#include "common/fileio.h"
+#include "common/messenger.h"
+
+#include <QFileInfo>
+
+namespace vel {
+
+namespace {
+
+struct Kept {
+    Page page;
+    const char* key;
+};
+
+constexpr Kept kKept[] = {
+    {Page::Tweed, "tweed"}, {Page::Bolton, "bolton"}, {Page::Steiner, "steiner"},
+    {Page::Outline, "outline"}, {Page::History, "history"},
+};
+
+}  // namespace
+
+RecoveryKeeper::RecoveryKeeper(const WorkingFolder& folder, Messenger& messenger, QObject* parent)
+    : QObject(parent), folder_(folder), messenger_(messenger)
+{
+    timer_.setSingleShot(true);
+    timer_.setInterval(kDelayMs);
+    connect(&timer_, &QTimer::timeout, this, &RecoveryKeeper::flush);
+}
+
+QString RecoveryKeeper::keyOf(Page p)
+{
+    for (const Kept& k : kKept) {
+        if (k.page == p)
+            return QLatin1String(k.key);
+    }
+    return {};
+}
+
+std::optional<Page> RecoveryKeeper::pageOf(const QString& key)
+{
+    for (const Kept& k : kKept) {
+        if (key == QLatin1String(k.key))
+            return k.page;
+    }
+    return std::nullopt;
+}
+
+QStringList RecoveryKeeper::keys()
+{
+    QStringList keys;
+    for (const Kept& k : kKept)
+        keys.append(QLatin1String(k.key));
+    return keys;
+}
+
+void RecoveryKeeper::tabChanged(Page p, TabPage* tab)
+{
+    if (keyOf(p).isEmpty())
+        return;
+    tabs_.insert(p, tab);
+    if (tab->hasUnsavedWork()) {
+        timer_.start();
+        return;
+    }
+    // Saved or cleared: nothing of it is left to recover.
+    if (written_.contains(p) || QFileInfo::exists(folder_.fileFor(keyOf(p)))) {
+        written_.remove(p);
+        try {
+            folder_.remove(keyOf(p));
+        } catch (const FileError&) {
+            // A copy left behind is offered once more at the next start; the
+            // clinician can decline it there.
+        }
+    }
+}
+
+void RecoveryKeeper::write(Page p, TabPage* tab, bool tell)
+{
+    if (!tab->hasUnsavedWork())
+        return;
+    const TypedEntries entries = tab->typedEntries();
+    if (written_.value(p) == entries)
+        return;
+    try {
+        folder_.write({keyOf(p), tab->patientName(), QDateTime::currentDateTime(), entries});
+        written_.insert(p, entries);
+        failing_ = false;
+    } catch (const FileError& e) {
+        if (tell && !failing_)
+            messenger_.warning(QStringLiteral("Velmora"),
+                               {QStringLiteral("The recovery copy of your unsaved work could not be written:"),
+                                e.message(), QStringLiteral("Save your work to keep it.")});
+        failing_ = true;
+    }
+}
+
+void RecoveryKeeper::flush()
+{
+    for (auto it = tabs_.cbegin(); it != tabs_.cend(); ++it)
+        write(it.key(), it.value(), true);
+}
+
+void RecoveryKeeper::flushAtExit()
+{
+    timer_.stop();
+    for (auto it = tabs_.cbegin(); it != tabs_.cend(); ++it)
+        write(it.key(), it.value(), false);
+}
+
+void RecoveryKeeper::adopt(Page p, TabPage* tab, const TypedEntries& entries)
+{
+    tabs_.insert(p, tab);
+    written_.insert(p, entries);
+}
+
+}  // namespace vel

@@ -1,0 +1,417 @@
+#include "app/recoverykeeper.h"
+#include "bolton/boltontab.h"
+#include "common/controltexts.h"
+#include "steiner/steinertab.h"
+#include "common/fileio.h"
+#include "common/recovery.h"
+#include "entry/crlabel.h"
+#include "entry/entryfield.h"
+#include "notes/outlinetab.h"
+#include "support/appfixture.h"
+#include "support/cases.h"
+#include "tweed/tweedanalysis.h"
+#include "tweed/tweedtab.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace vel;
+using namespace vel::test;
+
+namespace {
+
+const char* const kCase[] = {"25.0", "62.0", "95.0", "10.0", "83.0", "79.5", "2.0", "72.0", "15.0", "12.0",
+                             "110.0", "75.0", "30.5", "27.0", "15.0", "14.0", "-2.0", "-1.5", "20.0", "18.0"};
+
+struct DeskFixture : AppFixture {
+    explicit DeskFixture(const char* button = "Button3") : AppFixture(button) {}
+    TweedTab* tweed() const { return main()->tweed(); }
+    template <typename T = QWidget>
+    T* w(QWidget* in, const char* name) const { return in->findChild<T*>(QLatin1String(name)); }
+    void typeTweed(const QString& patient = QStringLiteral("MARIA SILVA"))
+    {
+        tweed()->entry(QStringLiteral("twPaciente"))->setText(patient);
+        tweed()->entry(QStringLiteral("Idade"))->setText(QStringLiteral("12"));
+        for (int i = 0; i < 20; ++i)
+            tweed()->entry(QLatin1String(kTweedEntries[i].control))->setText(QLatin1String(kCase[i]));
+        w<QRadioButton>(tweed(), "GenFem")->setChecked(true);
+    }
+    void calculateAndSaveTweed(const QString& patient = QStringLiteral("MARIA SILVA"))
+    {
+        typeTweed(patient);
+        messenger.answers = {Messenger::Answer::Yes};
+        w<QPushButton>(tweed(), "tCalcular")->click();
+        w<QPushButton>(tweed(), "tsalvar")->click();
+    }
+    QString title() const { return main()->windowTitle(); }
+    bool modified() const { return main()->isWindowModified(); }
+    QString recoveryFile(const char* key) const { return scratch.path(QStringLiteral("Recovery/%1.json").arg(QLatin1String(key))); }
+};
+
+const QString kDash = QStringLiteral(" \u2014 Velmora");
+
+}  // namespace
+
+class DeskTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void titleNamesThePatientItsFileAndUnsavedWork();
+    void openingFromAPathGoesThroughOpen();
+    void recoveryCopyFollowsUnsavedWork();
+    void recoveryCopyIsWrittenAtTheEnd();
+    void recoveryFailureIsToldOnce();
+    void recoveryCopiesAreRead_data();
+    void recoveryCopiesAreRead();
+    void restoreFillsTheFieldsAndComputesNothing();
+    void declinedRestoreRemovesTheCopies();
+    void damagedCopiesAreNamedAndKeptAside();
+};
+
+void DeskTest::titleNamesThePatientItsFileAndUnsavedWork()
+{
+    DeskFixture f;
+    QCOMPARE(f.title(), QStringLiteral("Velmora"));
+    QVERIFY(!f.modified());
+
+    f.typeTweed();
+    QCOMPARE(f.title(), QStringLiteral("MARIA SILVA[*]") + kDash);
+    QVERIFY(f.modified());
+
+    f.messenger.answers = {Messenger::Answer::Yes};
+    f.w<QPushButton>(f.tweed(), "tCalcular")->click();
+    QVERIFY(f.modified());
+    f.w<QPushButton>(f.tweed(), "tsalvar")->click();
+    QCOMPARE(f.title(), QStringLiteral("MARIA SILVA (PRE-TX)") + kDash);
+    QVERIFY(!f.modified());
+    // The boxes keep the tab's caption.
+    QCOMPARE(f.messenger.last().title, QStringLiteral("Tweed Analysis"));
+
+    // Another tab, another subject; an untouched one is the program alone.
+    f.main()->setCurrentPage(Page::Bolton);
+    QCOMPARE(f.title(), QStringLiteral("Velmora"));
+    typeBoltonCase(f.main(), QStringLiteral("JOSÉ ÂNGELO"));
+    QCOMPARE(f.title(), QStringLiteral("JOSÉ ÂNGELO[*]") + kDash);
+    f.main()->setCurrentPage(Page::Tweed);
+    QCOMPARE(f.title(), QStringLiteral("MARIA SILVA (PRE-TX)") + kDash);
+
+    // BACK keeps the saved entries: still the file; a changed stage is not.
+    f.w<QPushButton>(f.tweed(), "tLimpar")->click();
+    QCOMPARE(f.title(), QStringLiteral("MARIA SILVA (PRE-TX)") + kDash);
+    f.w<QRadioButton>(f.tweed(), "inter2")->setChecked(true);
+    QCOMPARE(f.title(), QStringLiteral("MARIA SILVA[*]") + kDash);
+    f.w<QRadioButton>(f.tweed(), "inicial")->setChecked(true);
+    QCOMPARE(f.title(), QStringLiteral("MARIA SILVA (PRE-TX)") + kDash);
+    f.w<QPushButton>(f.tweed(), "tLimpar")->click();
+    QCOMPARE(f.title(), QStringLiteral("Velmora"));
+    QVERIFY(!f.modified());
+
+    // A note opened from its file.
+    f.main()->setCurrentPage(Page::Outline);
+    OutlineTab* outline = f.main()->outline();
+    outline->patient()->setText(QStringLiteral("ANA"));
+    outline->memo()->setPlainText(QStringLiteral("Class II, headgear."));
+    QCOMPARE(f.title(), QStringLiteral("ANA[*]") + kDash);
+    QVERIFY(outline->saveClicked());
+    QCOMPARE(f.title(), QStringLiteral("ANA (Treatment Outline)") + kDash);
+    outline->memo()->appendPlainText(QStringLiteral("Review in June."));
+    QCOMPARE(f.title(), QStringLiteral("ANA (Treatment Outline)[*]") + kDash);
+    QVERIFY(f.modified());
+}
+
+void DeskTest::openingFromAPathGoesThroughOpen()
+{
+    DeskFixture f;
+    f.calculateAndSaveTweed();
+    const QString saved = f.analyses(QStringLiteral("MARIA SILVA-PRE-TX.twe"));
+    QVERIFY(QFileInfo::exists(saved));
+
+    // The analysis on screen is this very file.
+    f.messenger.clear();
+    f.main()->openPatientFile(saved);
+    QCOMPARE(f.messenger.last().text(), QStringLiteral("The file is already open!"));
+
+    // A file too short is refused before the tab changes.
+    QFile bad(f.analyses(QStringLiteral("JOAO-FINAL.twe")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("short");
+    bad.close();
+    const ControlTexts before = f.tweed()->controlTexts();
+    f.main()->openPatientFile(bad.fileName());
+    QCOMPARE(f.messenger.last().icon, Messenger::Icon::Error);
+    QVERIFY(f.messenger.last().text().contains(QStringLiteral("JOAO-FINAL.twe")));
+    QCOMPARE(f.tweed()->controlTexts(), before);
+
+    // From another tab, a file opens in its own tab, the stage from its name.
+    QFile::copy(saved, f.analyses(QStringLiteral("MARIA SILVA-FINAL.twe")));
+    f.w<QPushButton>(f.tweed(), "tLimpar")->click();
+    f.w<QPushButton>(f.tweed(), "tLimpar")->click();
+    f.main()->setCurrentPage(Page::Bolton);
+    f.main()->openPatientFile(f.analyses(QStringLiteral("MARIA SILVA-FINAL.twe")));
+    QCOMPARE(f.main()->pages()->currentIndex(), f.main()->indexOf(Page::Tweed));
+    QVERIFY(f.w<QRadioButton>(f.tweed(), "inter2")->isChecked());
+    QVERIFY(!f.tweed()->findChild<QLabel*>(QStringLiteral("idlabel"))->text().isEmpty());
+    QCOMPARE(f.title(), QStringLiteral("MARIA SILVA (FINAL)") + kDash);
+    QVERIFY(f.desktop.fileRequests.isEmpty());
+
+    // Behind a secondary window nothing opens.
+    f.main()->setEnabled(false);
+    f.main()->openPatientFile(f.analyses(QStringLiteral("nobody.bol")));
+    QCOMPARE(f.main()->pages()->currentIndex(), f.main()->indexOf(Page::Tweed));
+}
+
+void DeskTest::recoveryCopyFollowsUnsavedWork()
+{
+    DeskFixture f;
+    RecoveryKeeper& keeper = f.shell->recovery();
+    QVERIFY(!keeper.timer()->isActive());
+    f.typeTweed();
+    // Written a little after the last change, not at every key.
+    QVERIFY(keeper.timer()->isActive());
+    QCOMPARE(keeper.timer()->interval(), RecoveryKeeper::kDelayMs);
+    QVERIFY(!QFileInfo::exists(f.recoveryFile("tweed")));
+    keeper.flush();
+    QVERIFY(QFileInfo::exists(f.recoveryFile("tweed")));
+    const RecoveryCopy copy = parseRecovery(readFileBytes(f.recoveryFile("tweed")));
+    QCOMPARE(copy.tab, QStringLiteral("tweed"));
+    QCOMPARE(copy.patient, QStringLiteral("MARIA SILVA"));
+    QCOMPARE(copy.entries, f.tweed()->typedEntries());
+    QVERIFY(copy.entries.contains(qMakePair(QStringLiteral("twfma"), QStringLiteral("25.0"))));
+    QVERIFY(copy.entries.contains(qMakePair(QStringLiteral("GenFem"), QStringLiteral("1"))));
+
+    // Never among the patients' files.
+    QCOMPARE(QDir(f.analyses(QString())).entryList(QDir::Files), QStringList());
+
+    // Saved: nothing is left to recover.
+    f.messenger.answers = {Messenger::Answer::Yes};
+    f.w<QPushButton>(f.tweed(), "tCalcular")->click();
+    f.w<QPushButton>(f.tweed(), "tsalvar")->click();
+    QVERIFY(!QFileInfo::exists(f.recoveryFile("tweed")));
+
+    // Cleared by NEW: nothing either.
+    f.main()->setCurrentPage(Page::Steiner);
+    f.main()->steiner();
+    f.w<EntryField>(f.main()->steiner(), "stpaciente")->setText(QStringLiteral("PEDRO"));
+    keeper.flush();
+    QVERIFY(QFileInfo::exists(f.recoveryFile("steiner")));
+    f.w<QPushButton>(f.main()->steiner(), "stlimpar")->click();
+    QVERIFY(!QFileInfo::exists(f.recoveryFile("steiner")));
+}
+
+void DeskTest::recoveryCopyIsWrittenAtTheEnd()
+{
+    ScratchFolder scratch;
+    {
+        ScriptedMessenger messenger;
+        FakeDesktop desktop;
+        ModalGate gate;
+        Shell shell(scratch.folder(), messenger, desktop, gate);
+        shell.show();
+        shell.launcher()->becomeLauncher();
+        shell.launcher()->findChild<QPushButton*>(QStringLiteral("Button4"))->click();
+        typeBoltonCase(shell.mainWindow(), QStringLiteral("LUÍSA"));
+        QVERIFY(!QFileInfo::exists(scratch.path(QStringLiteral("Recovery/bolton.json"))));
+        // The program ends at once, before the timer.
+    }
+    const RecoveryCopy copy = parseRecovery(readFileBytes(scratch.path(QStringLiteral("Recovery/bolton.json"))));
+    QCOMPARE(copy.patient, QStringLiteral("LUÍSA"));
+    QVERIFY(copy.entries.contains(qMakePair(QStringLiteral("bpaciente"), QStringLiteral("LUÍSA"))));
+}
+
+void DeskTest::recoveryFailureIsToldOnce()
+{
+    DeskFixture f;
+    // A file where the folder would be.
+    QFile blocker(f.scratch.path(QStringLiteral("Recovery")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    f.typeTweed();
+    f.messenger.clear();
+    f.shell->recovery().flush();
+    QCOMPARE(f.messenger.boxes.size(), 1);
+    QCOMPARE(f.messenger.last().icon, Messenger::Icon::Warning);
+    QVERIFY(f.messenger.last().text().contains(QStringLiteral("Recovery")));
+    f.tweed()->entry(QStringLiteral("Idade"))->setText(QStringLiteral("13"));
+    f.shell->recovery().flush();
+    QCOMPARE(f.messenger.boxes.size(), 1);
+    // The work on screen is untouched.
+    QCOMPARE(f.tweed()->entry(QStringLiteral("Idade"))->text(), QStringLiteral("13"));
+}
+
+void DeskTest::recoveryCopiesAreRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const RecoveryCopy good{QStringLiteral("tweed"), QStringLiteral("ANA"), QDateTime(QDate(2026, 12, 1), QTime(9, 30)),
+                            {{QStringLiteral("twPaciente"), QStringLiteral("ANA")}}};
+    const QByteArray bytes = recoveryBytes(good);
+    QTest::newRow("whole") << bytes << QString();
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("cut short");
+    QTest::newRow("cut short") << bytes.left(bytes.size() / 2) << QStringLiteral("cut short");
+    QTest::newRow("another format") << QByteArray(R"({"format": "notes", "version": 1})")
+                                    << QStringLiteral("not a recovery copy");
+    QByteArray later = bytes;
+    later.replace("\"version\": 1", "\"version\": 2");
+    QTest::newRow("another version") << later << QStringLiteral("another version");
+    QByteArray noEntries = bytes;
+    noEntries.replace("\"entries\"", "\"entrees\"");
+    QTest::newRow("entries missing") << noEntries << QStringLiteral("missing");
+    QByteArray badEntry = bytes;
+    badEntry.replace("\"ANA\"\n", "7\n");
+    QTest::newRow("entry of the wrong kind") << badEntry << QStringLiteral("entry");
+    QByteArray badTime = bytes;
+    badTime.replace("2026-12-01T09:30:00", "yesterday");
+    QTest::newRow("time damaged") << badTime << QStringLiteral("time");
+}
+
+void DeskTest::recoveryCopiesAreRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    if (reason.isEmpty()) {
+        const RecoveryCopy copy = parseRecovery(bytes);
+        QCOMPARE(copy.patient, QStringLiteral("ANA"));
+        QCOMPARE(copy.written, QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
+        QCOMPARE(recoveryBytes(copy), bytes);
+        return;
+    }
+    try {
+        parseRecovery(bytes);
+        QFAIL("a damaged copy was read");
+    } catch (const DamagedRecovery& e) {
+        QVERIFY2(e.reason().contains(reason), qPrintable(e.reason()));
+    }
+}
+
+namespace {
+
+// A program that ended with a Tweed case typed and an outline half written.
+void leaveWork(const ScratchFolder& scratch)
+{
+    const RecoveryFolder folder(scratch.folder());
+    TypedEntries tweed{{QStringLiteral("twPaciente"), QStringLiteral("MARIA SILVA")},
+                       {QStringLiteral("Idade"), QStringLiteral("12")},
+                       {QStringLiteral("GenFem"), QStringLiteral("1")},
+                       {QStringLiteral("inter1"), QStringLiteral("1")}};
+    for (int i = 0; i < 20; ++i)
+        tweed.append({QLatin1String(kTweedEntries[i].control), QLatin1String(kCase[i])});
+    folder.write({QStringLiteral("tweed"), QStringLiteral("MARIA SILVA"), QDateTime(QDate(2026, 12, 10), QTime(17, 5)),
+                  tweed});
+    folder.write({QStringLiteral("outline"), QStringLiteral("ANA"), QDateTime(QDate(2026, 12, 10), QTime(17, 6)),
+                  {{QStringLiteral("popaciente"), QStringLiteral("ANA")},
+                   {QStringLiteral("outline"), QStringLiteral("Line one\nLine two")}}});
+}
+
+struct Restart {
+    ScriptedMessenger messenger;
+    FakeDesktop desktop;
+    ModalGate gate;
+    std::unique_ptr<Shell> shell;
+    explicit Restart(const ScratchFolder& scratch, QList<Messenger::Answer> answers)
+    {
+        messenger.answers = std::move(answers);
+        shell = std::make_unique<Shell>(scratch.folder(), messenger, desktop, gate);
+        shell->show();
+        shell->launcher()->becomeLauncher();
+        // The question comes once the launcher is up.
+        QVERIFY(messenger.boxes.isEmpty());
+        QCoreApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+void DeskTest::restoreFillsTheFieldsAndComputesNothing()
+{
+    ScratchFolder scratch;
+    leaveWork(scratch);
+    const QByteArray statsBefore = readFileBytes(scratch.path(QStringLiteral("Stats.cef")));
+    Restart r(scratch, {Messenger::Answer::Yes});
+    QCOMPARE(r.messenger.boxes.size(), 1);
+    const ScriptedMessenger::Box& box = r.messenger.last();
+    QVERIFY(box.question);
+    QCOMPARE(box.title, QStringLiteral("Confirm"));
+    QVERIFY2(box.text().contains(QStringLiteral("Tweed Analysis: MARIA SILVA, 2026-12-10 17:05")), qPrintable(box.text()));
+    QVERIFY(box.text().contains(QStringLiteral("Treatment Outline: ANA, 2026-12-10 17:06")));
+
+    MainWindow* main = r.shell->mainWindow();
+    TweedTab* tweed = main->tweed();
+    QCOMPARE(tweed->entry(QStringLiteral("twPaciente"))->text(), QStringLiteral("MARIA SILVA"));
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(tweed->entry(QLatin1String(kTweedEntries[i].control))->text(), QLatin1String(kCase[i]));
+    QVERIFY(tweed->findChild<QRadioButton*>(QStringLiteral("GenFem"))->isChecked());
+    QVERIFY(tweed->findChild<QRadioButton*>(QStringLiteral("inter1"))->isChecked());
+    QCOMPARE(main->outline()->memo()->toPlainText(), QStringLiteral("Line one\nLine two"));
+    // Nothing computed, counted or saved: CALCULATE is the clinician's.
+    QVERIFY(crText(tweed->findChild<QLabel*>(QStringLiteral("idlabel"))).isEmpty());
+    QCOMPARE(tweed->findChild<QPushButton*>(QStringLiteral("tCalcular"))->text(), QStringLiteral("CALCULATE"));
+    QCOMPARE(readFileBytes(scratch.path(QStringLiteral("Stats.cef"))), statsBefore);
+    QCOMPARE(QDir(scratch.path(QStringLiteral("Analyses"))).entryList(QDir::Files), QStringList());
+    // The main window opens on the first restored tab, marked unsaved.
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->pages()->currentIndex(), main->indexOf(Page::Tweed));
+    QCOMPARE(main->windowTitle(), QStringLiteral("MARIA SILVA[*]") + kDash);
+    // The copies stay until the work is saved or cleared.
+    QVERIFY(QFileInfo::exists(scratch.path(QStringLiteral("Recovery/tweed.json"))));
+    main->outline()->newClicked();
+    QVERIFY(!QFileInfo::exists(scratch.path(QStringLiteral("Recovery/outline.json"))));
+}
+
+void DeskTest::declinedRestoreRemovesTheCopies()
+{
+    ScratchFolder scratch;
+    leaveWork(scratch);
+    {
+        // Closed without an answer: asked again next time.
+        Restart r(scratch, {Messenger::Answer::Closed});
+        QCOMPARE(r.messenger.boxes.size(), 1);
+        QVERIFY(QFileInfo::exists(scratch.path(QStringLiteral("Recovery/tweed.json"))));
+    }
+    Restart r(scratch, {Messenger::Answer::No});
+    QCOMPARE(r.messenger.boxes.size(), 1);
+    QVERIFY(!QFileInfo::exists(scratch.path(QStringLiteral("Recovery/tweed.json"))));
+    QVERIFY(!QFileInfo::exists(scratch.path(QStringLiteral("Recovery/outline.json"))));
+    QVERIFY(!r.shell->mainWindow()->isVisible());
+}
+
+void DeskTest::damagedCopiesAreNamedAndKeptAside()
+{
+    ScratchFolder scratch;
+    leaveWork(scratch);
+    const QString recovery = scratch.path(QStringLiteral("Recovery/"));
+    auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(recovery + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    put(QStringLiteral("bolton.json"), "{\"format\": \"Velmora recovery\", \"vers");
+    put(QStringLiteral("chart.json"), recoveryBytes({QStringLiteral("chart"), QString(), QDateTime::currentDateTime(), {}}));
+    // A control this version does not have.
+    put(QStringLiteral("steiner.json"),
+        recoveryBytes({QStringLiteral("steiner"), QString(), QDateTime::currentDateTime(),
+                       {{QStringLiteral("stpaciente"), QStringLiteral("X")}, {QStringLiteral("stnew"), QStringLiteral("1")}}}));
+    // Asked to keep none of it, the question is still about the good copies.
+    Restart r(scratch, {Messenger::Answer::No});
+    QCOMPARE(r.messenger.boxes.size(), 2);
+    const ScriptedMessenger::Box& warning = r.messenger.boxes.at(0);
+    QCOMPARE(warning.icon, Messenger::Icon::Warning);
+    for (const char* name : {"bolton.json", "chart.json", "steiner.json"}) {
+        QVERIFY2(warning.text().contains(QLatin1String(name)), name);
+        QVERIFY(!QFileInfo::exists(recovery + QLatin1String(name)));
+        QVERIFY(QFileInfo::exists(recovery + QLatin1String(name) + QStringLiteral(".damaged")));
+    }
+    QVERIFY(warning.text().contains(QStringLiteral("cut short")));
+    QVERIFY(r.messenger.boxes.at(1).question);
+    QVERIFY(!r.messenger.boxes.at(1).text().contains(QStringLiteral("Steiner")));
+    // Kept aside, never read again.
+    r.shell.reset();
+    Restart again(scratch, {});
+    QVERIFY(again.messenger.boxes.isEmpty());
+}
+
+QTEST_MAIN(DeskTest)
+#include "tst_desk.moc"
