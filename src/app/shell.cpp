@@ -14,6 +14,7 @@
 #include "common/messenger.h"
 
 #include "common/actionguard.h"
+#include "widgets/readonlylook.h"
 
 #include <QAction>
 #include <QDir>
@@ -38,6 +39,8 @@ Shell::Shell(WorkingFolder folder, Messenger& messenger, Desktop& desktop, Modal
     }
     reports_ = std::make_unique<ReportEngine>(folder, messenger, *viewer);
     initResources();
+    // Before any window: every field locked from now on looks locked.
+    new ReadOnlyLook(this);
     launcher_ = new SplashWindow;
     tray_ = new Tray(desktop.hasSystemTray(), this);
 

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void restoreFillsTheFieldsAndComputesNothing();
     void declinedRestoreRemovesTheCopies();
     void damagedCopiesAreNamedAndKeptAside();
+    void lockedFieldsLookReadOnly();
 };
 
 void DeskTest::titleNamesThePatientItsFileAndUnsavedWork()
@@ -411,6 +412,45 @@ void DeskTest::damagedCopiesAreNamedAndKeptAside()
     r.shell.reset();
     Restart again(scratch, {});
     QVERIFY(again.messenger.boxes.isEmpty());
+}
+
+void DeskTest::lockedFieldsLookReadOnly()
+{
+    DeskFixture f;
+    const QColor editable = QApplication::palette().color(QPalette::Base);
+    const QColor locked = QApplication::palette().color(QPalette::Window);
+    QVERIFY(editable != locked);
+    auto base = [](QWidget* w) { return w->palette().color(QPalette::Base); };
+    EntryField* fma = f.tweed()->entry(QStringLiteral("twfma"));
+
+    f.typeTweed();
+    QCOMPARE(base(fma), editable);
+    f.messenger.answers = {Messenger::Answer::Yes};
+    f.w<QPushButton>(f.tweed(), "tCalcular")->click();
+    QVERIFY(fma->isReadOnly());
+    QCOMPARE(base(fma), locked);
+    QCOMPARE(base(f.tweed()->entry(QStringLiteral("twPaciente"))), locked);
+    f.w<QPushButton>(f.tweed(), "tLimpar")->click();
+    QVERIFY(!fma->isReadOnly());
+    QCOMPARE(base(fma), editable);
+
+    // A field with a background of its own gets it back.
+    f.main()->setCurrentPage(Page::Bolton);
+    BoltonTab* bolton = f.main()->bolton();
+    EntryField* transfer = bolton->field(QStringLiteral("termole"));
+    const QColor grey = base(transfer);
+    QVERIFY(grey != editable && grey != locked);
+    // Without the molars the transfer area is locked too, once confirmed.
+    typeBoltonCase(f.main(), QStringLiteral("ANA"), false);
+    f.messenger.answers = {Messenger::Answer::Yes};
+    bolton->calculateClicked();
+    QVERIFY(transfer->isReadOnly());
+    QCOMPARE(base(transfer), locked);
+    QCOMPARE(base(bolton->field(QStringLiteral("s01"))), locked);
+    bolton->newClicked();
+    QVERIFY(!transfer->isReadOnly());
+    QCOMPARE(base(transfer), grey);
+    QCOMPARE(base(bolton->field(QStringLiteral("s01"))), editable);
 }
 
 QTEST_MAIN(DeskTest)
