@@ -318,6 +318,8 @@ QVariant PatientsModel::headerData(int section, Qt::Orientation orientation, int
         default: return stageWord(kStages[section - PreTxColumn]);
         }
     }
+    if (role == Qt::TextAlignmentRole)
+        return int(section == PatientColumn ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     if (role == Qt::ToolTipRole) {
         switch (section) {
         case PatientColumn: return QStringLiteral("The patient's name, as the files are named");

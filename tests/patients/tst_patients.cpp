@@ -2,11 +2,17 @@
 #include "common/fileio.h"
 #include "notes/notefiles.h"
 #include "patients/patientindex.h"
+#include "patients/patientswindow.h"
+#include "support/fakes.h"
 #include "tweed/tweedfile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -106,6 +112,13 @@ private Q_SLOTS:
     void filterMatchesNamesAsTyped();
     void sortsByEveryColumn_data();
     void sortsByEveryColumn();
+
+    // The window.
+    void typingInTheFilterNarrowsTheList();
+    void openingACellAsksForItsFile();
+    void downFromTheFilterEntersTheList();
+    void refreshKeepsFilterSortingAndSelection();
+    void theFolderIsWatchedWhileTheWindowIsUp();
 
     void cleanupTestCase();
 
@@ -281,6 +294,16 @@ void PatientsTest::aMissingFolderIsAMessage()
     m.refresh();
     QCOMPARE(m.rowCount(), 0);
     QVERIFY2(m.folderProblem().contains(QStringLiteral("is a file, not a folder")), qPrintable(m.folderProblem()));
+
+    PatientsWindow window{WorkingFolder(root.path())};
+    window.show();
+    QCOMPARE(window.countLabel()->text(), m.folderProblem());
+    QCOMPARE(window.view()->model()->rowCount(), 0);
+
+    QVERIFY(file.remove());
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("Analyses")));
+    window.refresh();
+    QCOMPARE(window.countLabel()->text(), QStringLiteral("No patient files in \"Analyses\" yet"));
 }
 
 void PatientsTest::tenThousandFiles()
@@ -413,6 +436,173 @@ void PatientsTest::sortsByEveryColumn()
     filter.setSourceModel(&m);
     filter.sort(column, Qt::SortOrder(order));
     QCOMPARE(shownNames(filter), names);
+}
+
+void PatientsTest::typingInTheFilterNarrowsTheList()
+{
+    Folder f;
+    for (const char* name : {"JOÃO PEREIRA", "MARÍA LÓPEZ", "MARIA SILVA", "ANA COSTA", "RUI"})
+        f.bolton(QString::fromUtf8(name));
+    f.write(QStringLiteral("RUI-FINAL.twe"), "short");
+    PatientsWindow window(f.folder());
+    window.show();
+    QCOMPARE(window.objectName(), QStringLiteral("TFormPatients"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Patients"));
+    QLineEdit* edit = window.findChild<QLineEdit*>(QStringLiteral("patientsFilter"));
+    auto* view = window.findChild<QTableView*>(QStringLiteral("patientsList"));
+    auto* count = window.findChild<QLabel*>(QStringLiteral("patientsCount"));
+    QVERIFY(edit && view && count);
+    QCOMPARE(edit->placeholderText(), QStringLiteral("Filter by name"));
+    QCOMPARE(view->model()->rowCount(), 5);
+    QCOMPARE(count->text(), QStringLiteral("5 patients \u00b7 1 file cannot be read (point at a \u2717 to see why)"));
+
+    QTest::keyClicks(edit, QStringLiteral("mar"));
+    QCOMPARE(shownNames(*view->model()), (QStringList{QString::fromUtf8("MARÍA LÓPEZ"), "MARIA SILVA"}));
+    QVERIFY2(count->text().startsWith(QStringLiteral("2 of 5 patients")), qPrintable(count->text()));
+    vel::test::typeText(edit, QString::fromUtf8("ía s"));
+    QCOMPARE(shownNames(*view->model()), QStringList{"MARIA SILVA"});
+    QVERIFY(count->text().startsWith(QStringLiteral("1 of 5 patients")));
+    edit->clear();
+    QCOMPARE(view->model()->rowCount(), 5);
+}
+
+void PatientsTest::openingACellAsksForItsFile()
+{
+    Folder f;
+    const QString boltonPath = f.bolton(QStringLiteral("ANA"));
+    const QString finalPath = f.tweed(QStringLiteral("ANA"), Stage::Final, kMonday.addDays(1));
+    QDir().mkdir(f.path(QStringLiteral("CARLA.bol")));
+    PatientsWindow window(f.folder());
+    window.show();
+    QTableView* view = window.view();
+    QSignalSpy opened(&window, &PatientsWindow::openRequested);
+    auto cell = [&](const QString& patient, int column) {
+        return window.filter()->mapFromSource(window.model()->index(window.model()->rowOf(patient), column));
+    };
+    // What a double-click delivers: press, release, press, double-click,
+    // release (QTest's own leaves out the second press).
+    auto doubleClick = [&](const QModelIndex& index) {
+        QWidget* target = view->viewport();
+        const QPoint at = view->visualRect(index).center();
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &twice);
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+    };
+    auto press = [&](const QModelIndex& index, Qt::Key key) {
+        view->setCurrentIndex(index);
+        QTest::keyClick(view, key);
+    };
+
+    doubleClick(cell(QStringLiteral("ANA"), Model::BoltonColumn));
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.takeFirst().at(0).toString(), boltonPath);
+    press(cell(QStringLiteral("ANA"), Model::FinalColumn), Qt::Key_Return);
+    press(cell(QStringLiteral("ANA"), Model::PatientColumn), Qt::Key_Enter);
+    press(cell(QStringLiteral("ANA"), Model::NewestColumn), Qt::Key_Return);
+    QCOMPARE(opened.size(), 3);
+    for (const QList<QVariant>& signal : opened)
+        QCOMPARE(signal.at(0).toString(), finalPath);
+    opened.clear();
+
+    // An unreadable file is asked for too: opening it tells why it fails.
+    doubleClick(cell(QStringLiteral("CARLA"), Model::BoltonColumn));
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.takeFirst().at(0).toString(), f.path(QStringLiteral("CARLA.bol")));
+
+    // Nothing for an empty cell, nor for a patient without a readable file.
+    doubleClick(cell(QStringLiteral("ANA"), Model::HistoryColumn));
+    press(cell(QStringLiteral("ANA"), Model::PreTxColumn), Qt::Key_Return);
+    doubleClick(cell(QStringLiteral("CARLA"), Model::PatientColumn));
+    press(cell(QStringLiteral("CARLA"), Model::NewestColumn), Qt::Key_Enter);
+    QCOMPARE(opened.size(), 0);
+}
+
+void PatientsTest::downFromTheFilterEntersTheList()
+{
+    Folder f;
+    f.bolton(QStringLiteral("ANA"));
+    const QString rosa = f.outline(QStringLiteral("ROSA"));
+    f.outline(QStringLiteral("ROSALIA"));
+    PatientsWindow window(f.folder());
+    window.show();
+    QSignalSpy opened(&window, &PatientsWindow::openRequested);
+    QLineEdit* edit = window.filterEdit();
+    QCOMPARE(window.focusWidget(), edit);
+
+    QTest::keyClicks(edit, QStringLiteral("ros"));
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(window.focusWidget(), window.view());
+    QCOMPARE(window.view()->currentIndex().data().toString(), QStringLiteral("ROSA"));
+    QTest::keyClick(window.view(), Qt::Key_Return);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.at(0).at(0).toString(), rosa);
+
+    QTest::keyClick(window.view(), Qt::Key_Down);
+    QCOMPARE(window.view()->currentIndex().data().toString(), QStringLiteral("ROSALIA"));
+    QTest::keyClick(window.view(), Qt::Key_Up);
+    QCOMPARE(window.focusWidget(), window.view());
+    QTest::keyClick(window.view(), Qt::Key_Up);
+    QCOMPARE(window.focusWidget(), edit);
+}
+
+void PatientsTest::refreshKeepsFilterSortingAndSelection()
+{
+    Folder f;
+    f.bolton(QStringLiteral("MARIA SILVA"), kMonday);
+    f.bolton(QStringLiteral("MARCO"), kMonday.addDays(1));
+    f.bolton(QStringLiteral("PAULO"), kMonday.addDays(2));
+    PatientsWindow window(f.folder());
+    window.show();
+    QTableView* view = window.view();
+    QTest::keyClicks(window.filterEdit(), QStringLiteral("mar"));
+    view->sortByColumn(Model::NewestColumn, Qt::DescendingOrder);
+    QCOMPARE(shownNames(*view->model()), (QStringList{"MARCO", "MARIA SILVA"}));
+    view->setCurrentIndex(view->model()->index(1, Model::BoltonColumn));
+
+    // Saved while the window is up: a new patient, and a newer file for one.
+    f.outline(QStringLiteral("MARTA"), kMonday.addDays(3));
+    f.history(QStringLiteral("MARIA SILVA"), kMonday.addDays(4));
+    f.bolton(QStringLiteral("PEDRO"));
+    QCOMPARE(view->model()->rowCount(), 2);
+    window.refresh();
+
+    QCOMPARE(shownNames(*view->model()), (QStringList{"MARIA SILVA", "MARTA", "MARCO"}));
+    QCOMPARE(window.countLabel()->text(), QStringLiteral("3 of 5 patients"));
+    const QModelIndex current = view->currentIndex();
+    QCOMPARE(current.row(), 0);
+    QCOMPARE(current.column(), int(Model::BoltonColumn));
+    QVERIFY(view->selectionModel()->isSelected(current));
+    QCOMPARE(view->model()->index(0, Model::HistoryColumn).data(Model::StateRole).toInt(), int(Model::Readable));
+}
+
+void PatientsTest::theFolderIsWatchedWhileTheWindowIsUp()
+{
+    Folder f;
+    f.bolton(QStringLiteral("ANA"));
+    PatientsWindow window(f.folder());
+    auto* watcher = window.findChild<QFileSystemWatcher*>();
+    QVERIFY(watcher);
+    QVERIFY(watcher->directories().isEmpty());
+    window.show();
+    QCOMPARE(watcher->directories(), QStringList{f.folder().analyses()});
+    QCOMPARE(window.model()->rowCount(), 1);
+
+    // A tab saving: the new copy written aside, then renamed into place.
+    // The list may be read again between the two; it must end with the file.
+    QSignalSpy reset(window.model(), &QAbstractItemModel::modelReset);
+    replaceFile(f.path(QStringLiteral("BRUNO.bol")), BoltonRecord().toBytes());
+    while (window.model()->rowOf(QStringLiteral("BRUNO")) < 0)
+        QVERIFY2(reset.wait(10000), "the list was not read again after a save");
+    QCOMPARE(shownNames(*window.view()->model()), (QStringList{"ANA", "BRUNO"}));
+
+    window.hide();
+    QVERIFY(watcher->directories().isEmpty());
+    f.bolton(QStringLiteral("CARLA"));
+    window.show();  // read again on every showing
+    QCOMPARE(window.model()->rowCount(), 3);
 }
 
 QTEST_MAIN(PatientsTest)
