@@ -14,7 +14,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 
 namespace vel {
@@ -93,8 +97,43 @@ QString readProblem(const QString& path, PatientFileKind kind)
         return e.reason();
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("it could not be read");
     }
     return QString();
+}
+
+struct ReadJob {
+    PatientFile* file;
+    PatientFileKind kind;
+};
+
+// A folder of thousands of files spends most of its time in the system's
+// calls, one file after another; the files are shared out among the cores
+// and all of them read before the list is shown.
+void readAll(std::vector<ReadJob>& jobs)
+{
+    auto readRange = [&jobs](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to && i < jobs.size(); ++i)
+            jobs[i].file->problem = readProblem(jobs[i].file->path, jobs[i].kind);
+    };
+    constexpr std::size_t kWorthAThread = 256;
+    const std::size_t threads =
+        std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), 4), 1,
+                                std::max<std::size_t>(jobs.size() / kWorthAThread, 1));
+    const std::size_t share = (jobs.size() + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    std::size_t from = share;
+    try {
+        for (; from < jobs.size(); from += share)
+            helpers.emplace_back(readRange, from, from + share);
+    } catch (const std::system_error&) {
+        // No thread to be had: what is left is read here.
+        readRange(from, jobs.size());
+    }
+    readRange(0, share);
+    for (std::thread& t : helpers)
+        t.join();
 }
 
 QString folderProblem(const WorkingFolder& folder, int error)
@@ -179,15 +218,12 @@ PatientListing listPatients(const WorkingFolder& folder)
         PatientFile file;
         file.exists = true;
         file.fileName = fileName;
-        const QByteArray full = analyses + '/' + bytes;
         struct stat st {};
-        if (::stat(full.constData(), &st) == 0)
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0)
             file.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
         if (decodable) {
             file.path = shown.filePath(fileName);
             file.problem = stageConflict(fileName, c->kind);
-            if (file.problem.isEmpty())
-                file.problem = readProblem(file.path, c->kind);
         } else {
             file.problem = QStringLiteral("its name is not valid text on this system (it may come from an old "
                                           "Windows disk), so it cannot be opened. Rename the file to open it.");
@@ -201,15 +237,28 @@ PatientListing listPatients(const WorkingFolder& folder)
             p.folded = foldForSearch(c->name);
             listing.patients.append(std::move(p));
         }
-        PatientEntry& p = listing.patients[*row];
-        const int k = static_cast<int>(c->kind);
-        if (!file.problem.isEmpty())
-            ++listing.unreadable;
-        if (file.readable() && (p.newest < 0 || file.modified > p.files[p.newest].modified))
-            p.newest = k;
-        p.files[k] = std::move(file);
+        listing.patients[*row].files[static_cast<int>(c->kind)] = std::move(file);
     }
     ::closedir(dir);
+
+    std::vector<ReadJob> jobs;
+    jobs.reserve(rows.size() * 2);
+    for (PatientEntry& p : listing.patients) {
+        for (int k = 0; k < kPatientFileKinds; ++k) {
+            if (p.files[k].exists && p.files[k].problem.isEmpty())
+                jobs.push_back({&p.files[k], static_cast<PatientFileKind>(k)});
+        }
+    }
+    readAll(jobs);
+    for (PatientEntry& p : listing.patients) {
+        for (int k = 0; k < kPatientFileKinds; ++k) {
+            const PatientFile& file = p.files[k];
+            if (file.exists && !file.readable())
+                ++listing.unreadable;
+            if (file.readable() && (p.newest < 0 || file.modified > p.files[p.newest].modified))
+                p.newest = k;
+        }
+    }
 
     QList<QString> keys;
     std::vector<int> order(listing.patients.size());
