@@ -1,0 +1,413 @@
+#include "patients/patientindex.h"
+
+#include "bolton/boltonfile.h"
+#include "common/cp1252.h"
+#include "common/fileio.h"
+#include "notes/notefiles.h"
+#include "tweed/tweedfile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+#include <sys/stat.h>
+
+namespace vel {
+
+namespace {
+
+const QString kReadableMark = QStringLiteral("\u2713");    // ✓
+const QString kUnreadableMark = QStringLiteral("\u2717");  // ✗
+
+const std::array<Stage, 4> kStages = {Stage::PreTx, Stage::Progress, Stage::Final, Stage::PostTx};
+
+QString shownTime(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// Names sort with accents and case ignored, and names that fold alike
+// ("MARIA", "Maria") in a fixed order among themselves.
+QString nameSortKey(const PatientEntry& p)
+{
+    return p.folded + QChar(0) + p.name;
+}
+
+struct Classified {
+    QString name;
+    PatientFileKind kind;
+};
+
+// The patient and the kind of file a name stands for; none for any other file.
+std::optional<Classified> classify(const QString& fileName)
+{
+    static const auto suffixes = [] {
+        std::array<QString, kPatientFileKinds> s;
+        for (int k = 0; k < kPatientFileKinds; ++k)
+            s[k] = patientFileSuffix(static_cast<PatientFileKind>(k));
+        return s;
+    }();
+    for (int k = 0; k < kPatientFileKinds; ++k) {
+        const QString& suffix = suffixes[k];
+        if (fileName.size() > suffix.size() && fileName.endsWith(suffix))
+            return Classified{fileName.chopped(suffix.size()), static_cast<PatientFileKind>(k)};
+    }
+    return std::nullopt;
+}
+
+// The Tweed tab takes a file's stage from the first stage word it finds in
+// the name, not from the suffix; a name renamed by hand to hold two would
+// open as another stage than the column it is listed in.
+QString stageConflict(const QString& fileName, PatientFileKind kind)
+{
+    if (kind > PatientFileKind::PostTx)
+        return QString();
+    const Stage listed = kStages[static_cast<int>(kind)];
+    const Stage opened = stageFromFileName(fileName);
+    if (opened == listed)
+        return QString();
+    return QStringLiteral("its name also holds \"-%1\", so the Tweed tab would open it as a %1 analysis. Rename "
+                          "the file to open it.")
+        .arg(stageWord(opened));
+}
+
+// Reads the file as its tab would; the reason when that fails.
+QString readProblem(const QString& path, PatientFileKind kind)
+{
+    try {
+        switch (kind) {
+        case PatientFileKind::PreTx:
+        case PatientFileKind::Progress:
+        case PatientFileKind::Final:
+        case PatientFileKind::PostTx: readTweedFile(path); break;
+        case PatientFileKind::Bolton: readBoltonFile(path); break;
+        case PatientFileKind::Outline:
+        case PatientFileKind::History: readNoteFile(path); break;
+        }
+    } catch (const FileError& e) {
+        return e.reason();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("it could not be read");
+    }
+    return QString();
+}
+
+struct ReadJob {
+    PatientFile* file;
+    PatientFileKind kind;
+};
+
+// A folder of thousands of files spends most of its time in the system's
+// calls, one file after another; the files are shared out among the cores
+// and all of them read before the list is shown.
+void readAll(std::vector<ReadJob>& jobs)
+{
+    auto readRange = [&jobs](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to && i < jobs.size(); ++i)
+            jobs[i].file->problem = readProblem(jobs[i].file->path, jobs[i].kind);
+    };
+    constexpr std::size_t kWorthAThread = 256;
+    const std::size_t threads =
+        std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), 4), 1,
+                                std::max<std::size_t>(jobs.size() / kWorthAThread, 1));
+    const std::size_t share = (jobs.size() + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    std::size_t from = share;
+    try {
+        for (; from < jobs.size(); from += share)
+            helpers.emplace_back(readRange, from, from + share);
+    } catch (const std::system_error&) {
+        // No thread to be had: what is left is read here.
+        readRange(from, jobs.size());
+    }
+    readRange(0, share);
+    for (std::thread& t : helpers)
+        t.join();
+}
+
+QString folderProblem(const WorkingFolder& folder, int error)
+{
+    const QString root = QDir::toNativeSeparators(folder.root());
+    if (error == ENOENT)
+        return QStringLiteral("The patients' folder is missing: there is no folder named \"Analyses\" in %1. Create "
+                              "it (or restore it from a backup) and the list fills in.")
+            .arg(root);
+    if (error == ENOTDIR)
+        return QStringLiteral("\"Analyses\" in %1 is a file, not a folder. The patients' files are kept in a folder "
+                              "of that name: move the file away and put the folder back (or restore it from a "
+                              "backup).")
+            .arg(root);
+    return QStringLiteral("The patients' folder %1 cannot be read (%2).")
+        .arg(QDir::toNativeSeparators(folder.analyses()), qt_error_string(error));
+}
+
+}  // namespace
+
+QString patientFileSuffix(PatientFileKind kind)
+{
+    switch (kind) {
+    case PatientFileKind::PreTx: return stageSuffix(Stage::PreTx);
+    case PatientFileKind::Progress: return stageSuffix(Stage::Progress);
+    case PatientFileKind::Final: return stageSuffix(Stage::Final);
+    case PatientFileKind::PostTx: return stageSuffix(Stage::PostTx);
+    case PatientFileKind::Bolton: return QStringLiteral(".bol");
+    case PatientFileKind::Outline: return QStringLiteral(".otl");
+    case PatientFileKind::History: return QStringLiteral(".pln");
+    }
+    return QString();
+}
+
+QString foldForSearch(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString kept;
+    kept.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
+            && category != QChar::Mark_Enclosing)
+            kept += c;
+    }
+    return kept.toCaseFolded();
+}
+
+PatientListing listPatients(const WorkingFolder& folder)
+{
+    PatientListing listing;
+    const QByteArray analyses = QFile::encodeName(folder.analyses());
+    DIR* dir = ::opendir(analyses.constData());
+    if (!dir) {
+        listing.problem = folderProblem(folder, errno);
+        return listing;
+    }
+    const QDir shown(folder.analyses());
+    QHash<QString, int> rows;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                listing.problem = folderProblem(folder, errno);
+            break;
+        }
+        const QByteArray bytes(entry->d_name);
+        // Hidden names are no patient's: a name cannot start with a dot, and
+        // the tabs' own half-written files are hidden.
+        if (bytes.startsWith('.'))
+            continue;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString fileName = utf8(bytes);
+        const bool decodable = !utf8.hasError();
+        if (!decodable)
+            fileName = fromCp1252(bytes);  // as an old Windows disk would have shown it
+        const std::optional<Classified> c = classify(fileName);
+        if (!c)
+            continue;
+
+        PatientFile file;
+        file.exists = true;
+        file.fileName = fileName;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0)
+            file.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        if (decodable) {
+            file.path = shown.filePath(fileName);
+            file.problem = stageConflict(fileName, c->kind);
+        } else {
+            file.problem = QStringLiteral("its name is not valid text on this system (it may come from an old "
+                                          "Windows disk), so it cannot be opened. Rename the file to open it.");
+        }
+
+        auto row = rows.constFind(c->name);
+        if (row == rows.constEnd()) {
+            row = rows.insert(c->name, int(listing.patients.size()));
+            PatientEntry p;
+            p.name = c->name;
+            p.folded = foldForSearch(c->name);
+            listing.patients.append(std::move(p));
+        }
+        listing.patients[*row].files[static_cast<int>(c->kind)] = std::move(file);
+    }
+    ::closedir(dir);
+
+    std::vector<ReadJob> jobs;
+    jobs.reserve(rows.size() * 2);
+    for (PatientEntry& p : listing.patients) {
+        for (int k = 0; k < kPatientFileKinds; ++k) {
+            if (p.files[k].exists && p.files[k].problem.isEmpty())
+                jobs.push_back({&p.files[k], static_cast<PatientFileKind>(k)});
+        }
+    }
+    readAll(jobs);
+    for (PatientEntry& p : listing.patients) {
+        for (int k = 0; k < kPatientFileKinds; ++k) {
+            const PatientFile& file = p.files[k];
+            if (file.exists && !file.readable())
+                ++listing.unreadable;
+            if (file.readable() && (p.newest < 0 || file.modified > p.files[p.newest].modified))
+                p.newest = k;
+        }
+    }
+
+    QList<QString> keys;
+    std::vector<int> order(listing.patients.size());
+    for (int i = 0; i < int(order.size()); ++i) {
+        order[i] = i;
+        keys.append(nameSortKey(listing.patients[i]));
+    }
+    std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a] < keys[b]; });
+    QList<PatientEntry> sorted;
+    sorted.reserve(listing.patients.size());
+    for (const int i : order)
+        sorted.append(std::move(listing.patients[i]));
+    listing.patients = std::move(sorted);
+    return listing;
+}
+
+PatientsModel::PatientsModel(WorkingFolder folder, QObject* parent)
+    : QAbstractTableModel(parent), folder_(std::move(folder))
+{
+}
+
+void PatientsModel::refresh()
+{
+    PatientListing listing = listPatients(folder_);
+    beginResetModel();
+    listing_ = std::move(listing);
+    rows_.clear();
+    rows_.reserve(listing_.patients.size());
+    for (int i = 0; i < listing_.patients.size(); ++i)
+        rows_.insert(listing_.patients[i].name, i);
+    endResetModel();
+}
+
+int PatientsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(listing_.patients.size());
+}
+
+int PatientsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PatientsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= listing_.patients.size())
+        return QVariant();
+    const PatientEntry& p = listing_.patients[index.row()];
+    const int column = index.column();
+    if (role == FoldedNameRole)
+        return p.folded;
+
+    if (isFileColumn(column)) {
+        const PatientFile& f = p.files[static_cast<int>(kindOf(column))];
+        const FileState state = !f.exists ? Absent : f.readable() ? Readable : Unreadable;
+        switch (role) {
+        case Qt::DisplayRole:
+            return state == Absent ? QString() : state == Readable ? kReadableMark : kUnreadableMark;
+        case Qt::ToolTipRole:
+        case Qt::AccessibleTextRole:
+            if (state == Absent)
+                return role == Qt::AccessibleTextRole ? QStringLiteral("none") : QVariant();
+            if (state == Unreadable)
+                return QStringLiteral("%1 cannot be read: %2").arg(f.fileName, f.problem);
+            return QStringLiteral("%1, saved %2").arg(f.fileName, shownTime(f.modified));
+        case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+        case PathRole: return f.path;
+        case StateRole: return int(state);
+        case SortRole: return int(state);
+        default: return QVariant();
+        }
+    }
+
+    const PatientFile* newest = p.newestFile();
+    switch (role) {
+    case Qt::DisplayRole:
+        if (column == PatientColumn)
+            return p.name;
+        return newest ? shownTime(newest->modified) : QString();
+    case Qt::ToolTipRole:
+        if (column == PatientColumn)
+            return p.name;
+        return newest ? newest->fileName : QVariant();
+    case Qt::TextAlignmentRole:
+        return int(column == PatientColumn ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    case PathRole: return newest ? newest->path : QString();
+    case SortRole:
+        if (column == PatientColumn)
+            return nameSortKey(p);
+        return newest ? newest->modified : qint64(-1);
+    default: return QVariant();
+    }
+}
+
+QVariant PatientsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return QVariant();
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case PatientColumn: return QStringLiteral("Patient");
+        case BoltonColumn: return QStringLiteral("Bolton");
+        case OutlineColumn: return QStringLiteral("Outline");
+        case HistoryColumn: return QStringLiteral("History");
+        case NewestColumn: return QStringLiteral("Newest");
+        default: return stageWord(kStages[section - PreTxColumn]);
+        }
+    }
+    if (role == Qt::TextAlignmentRole)
+        return int(section == PatientColumn ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    if (role == Qt::ToolTipRole) {
+        switch (section) {
+        case PatientColumn: return QStringLiteral("The patient's name, as the files are named");
+        case BoltonColumn: return QStringLiteral("Bolton analysis");
+        case OutlineColumn: return QStringLiteral("Treatment outline");
+        case HistoryColumn: return QStringLiteral("Treatment history");
+        case NewestColumn: return QStringLiteral("When the patient's newest file was saved");
+        default: return QStringLiteral("Tweed analysis, %1").arg(stageWord(kStages[section - PreTxColumn]));
+        }
+    }
+    return QVariant();
+}
+
+Qt::ItemFlags PatientsModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+PatientsFilter::PatientsFilter(QObject* parent) : QSortFilterProxyModel(parent)
+{
+    setSortRole(PatientsModel::SortRole);
+}
+
+void PatientsFilter::setFilterText(const QString& text)
+{
+    const QString folded = foldForSearch(text.trimmed());
+    text_ = text;
+    if (folded == folded_)
+        return;
+    folded_ = folded;
+    invalidateRowsFilter();
+}
+
+bool PatientsFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (folded_.isEmpty())
+        return true;
+    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+    return index.data(PatientsModel::FoldedNameRole).toString().contains(folded_);
+}
+
+}  // namespace vel

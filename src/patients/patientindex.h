@@ -1,0 +1,120 @@
+#pragma once
+#include "common/workingfolder.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSortFilterProxyModel>
+#include <QString>
+
+#include <array>
+
+// The patients list: every patient that has a file in the Analyses folder,
+// each file read with the reader its tab uses, so the list never promises a
+// file that OPEN would refuse.
+namespace vel {
+
+// The kinds of patient file, in the order of the list's columns.
+enum class PatientFileKind { PreTx, Progress, Final, PostTx, Bolton, Outline, History };
+inline constexpr int kPatientFileKinds = 7;
+
+// "-PRE-TX.twe" ... ".bol", ".otl", ".pln", exactly as the tabs write them.
+QString patientFileSuffix(PatientFileKind kind);
+
+// Accents and case taken away, so that what is typed matches a name however
+// either was spelt: "joao" and "JOÃO" both fold to "joao".
+QString foldForSearch(const QString& text);
+
+struct PatientFile {
+    bool exists = false;
+    // Empty when absent, or when the name on disk cannot be given back to
+    // the system (not valid UTF-8), so there is nothing to open.
+    QString path;
+    QString fileName;     // as shown
+    qint64 modified = 0;  // milliseconds since the epoch
+    QString problem;      // why it cannot be read; empty when it can
+
+    bool readable() const { return exists && problem.isEmpty(); }
+};
+
+struct PatientEntry {
+    QString name;    // the file name without its suffix, case kept
+    QString folded;  // foldForSearch(name)
+    std::array<PatientFile, kPatientFileKinds> files;
+    int newest = -1;  // the kind of the newest readable file, -1 for none
+
+    const PatientFile* newestFile() const { return newest < 0 ? nullptr : &files[newest]; }
+};
+
+struct PatientListing {
+    QList<PatientEntry> patients;  // in name order
+    int unreadable = 0;            // files listed that cannot be read
+    QString problem;               // why the folder itself could not be listed
+};
+
+// One pass over the Analyses folder; every file that names a patient is
+// read. Never throws: a folder that cannot be listed gives no patients and
+// the reason.
+PatientListing listPatients(const WorkingFolder& folder);
+
+class PatientsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { PatientColumn, PreTxColumn, ProgressColumn, FinalColumn, PostTxColumn,
+                  BoltonColumn, OutlineColumn, HistoryColumn, NewestColumn, ColumnCount };
+    enum Role {
+        // The file a cell opens: its own for a file cell, the newest readable
+        // one for the Patient and Newest cells; empty when there is none.
+        PathRole = Qt::UserRole,
+        SortRole,        // what the column sorts by
+        StateRole,       // a FileState, for the file cells
+        FoldedNameRole,  // the row's name folded, on every cell
+    };
+    enum FileState { Absent, Unreadable, Readable };
+
+    explicit PatientsModel(WorkingFolder folder, QObject* parent = nullptr);
+
+    // Reads the folder again and resets the model.
+    void refresh();
+
+    const QList<PatientEntry>& patients() const { return listing_.patients; }
+    // The row of a patient (names compare exactly), -1 if none.
+    int rowOf(const QString& name) const { return rows_.value(name, -1); }
+    int unreadableCount() const { return listing_.unreadable; }
+    // Why the folder could not be listed, for the window to show.
+    QString folderProblem() const { return listing_.problem; }
+
+    static PatientFileKind kindOf(int column) { return static_cast<PatientFileKind>(column - PreTxColumn); }
+    static bool isFileColumn(int column) { return column >= PreTxColumn && column <= HistoryColumn; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    WorkingFolder folder_;
+    PatientListing listing_;
+    QHash<QString, int> rows_;
+};
+
+// Keeps the patients whose name holds the typed text, accents and case
+// ignored; sorts by the model's SortRole.
+class PatientsFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit PatientsFilter(QObject* parent = nullptr);
+
+    void setFilterText(const QString& text);
+    QString filterText() const { return text_; }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    QString text_;
+    QString folded_;
+};
+
+}  // namespace vel

@@ -1,0 +1,239 @@
+#include "patients/patientswindow.h"
+
+#include "patients/patientindex.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vel {
+
+namespace {
+
+// A file that cannot be read is shown, but greyed, so that it does not read
+// as one that opens: halfway between the text and its background, which
+// stays legible in a light or a dark palette (the disabled colour of some
+// styles nearly vanishes on the alternate rows).
+class MarkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(PatientsModel::StateRole).toInt() != PatientsModel::Unreadable)
+            return;
+        const QColor text = option->palette.color(QPalette::Text);
+        const QColor base = option->palette.color(QPalette::Base);
+        option->palette.setColor(QPalette::Text, QColor((text.red() + base.red()) / 2, (text.green() + base.green()) / 2,
+                                                        (text.blue() + base.blue()) / 2));
+    }
+};
+
+QString patientsText(int n)
+{
+    return n == 1 ? QStringLiteral("1 patient") : QStringLiteral("%1 patients").arg(n);
+}
+
+}  // namespace
+
+PatientsWindow::PatientsWindow(WorkingFolder folder, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      folder_(std::move(folder)),
+      model_(new PatientsModel(folder_, this)),
+      filter_(new PatientsFilter(this)),
+      filterEdit_(new QLineEdit(this)),
+      view_(new QTableView(this)),
+      count_(new QLabel(this)),
+      watcher_(new QFileSystemWatcher(this)),
+      changed_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("TFormPatients"));
+    setWindowTitle(QStringLiteral("Patients"));
+    resize(900, 560);
+
+    filterEdit_->setObjectName(QStringLiteral("patientsFilter"));
+    filterEdit_->setPlaceholderText(QStringLiteral("Filter by name"));
+    filterEdit_->setClearButtonEnabled(true);
+    filterEdit_->installEventFilter(this);
+    connect(filterEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        filter_->setFilterText(text);
+        showCount();
+    });
+
+    filter_->setSourceModel(model_);
+    view_->setObjectName(QStringLiteral("patientsList"));
+    view_->setModel(filter_);
+    view_->setItemDelegate(new MarkDelegate(view_));
+    view_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setAlternatingRowColors(true);
+    view_->setWordWrap(false);
+    view_->setShowGrid(false);
+    view_->setSortingEnabled(true);
+    view_->sortByColumn(PatientsModel::PatientColumn, Qt::AscendingOrder);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    view_->installEventFilter(this);
+    QHeaderView* header = view_->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    // Each mark's column as wide as its heading with room for the sort arrow,
+    // so that no heading is cut short when the list is sorted by it; the
+    // date's as its text; the name takes the rest.
+    for (int c = PatientsModel::PreTxColumn; c < PatientsModel::ColumnCount; ++c)
+        header->resizeSection(c, header->sectionSizeHint(c));
+    const int padding = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    header->resizeSection(PatientsModel::NewestColumn,
+                          std::max(header->sectionSizeHint(PatientsModel::NewestColumn),
+                                   fontMetrics().horizontalAdvance(QStringLiteral("8888-88-88 88:88")) + 2 * padding));
+    header->setSectionResizeMode(PatientsModel::PatientColumn, QHeaderView::Stretch);
+    connect(view_, &QAbstractItemView::activated, this, &PatientsWindow::openCell);
+
+    count_->setObjectName(QStringLiteral("patientsCount"));
+    count_->setWordWrap(true);
+    auto* hint = new QLabel(QStringLiteral("Double-click or Enter opens the file (on a name, the newest)"), this);
+    hint->setForegroundRole(QPalette::PlaceholderText);
+
+    auto* status = new QHBoxLayout;
+    status->addWidget(count_, 1);
+    status->addWidget(hint, 0, Qt::AlignRight | Qt::AlignTop);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(filterEdit_);
+    layout->addWidget(view_, 1);
+    layout->addLayout(status);
+
+    connect(filter_, &QAbstractItemModel::rowsInserted, this, &PatientsWindow::showCount);
+    connect(filter_, &QAbstractItemModel::rowsRemoved, this, &PatientsWindow::showCount);
+    connect(filter_, &QAbstractItemModel::modelReset, this, &PatientsWindow::showCount);
+    connect(filter_, &QAbstractItemModel::layoutChanged, this, &PatientsWindow::showCount);
+
+    // A save is several changes in a row (the new copy written, then renamed
+    // over the old one): the list is read once they have settled.
+    changed_->setSingleShot(true);
+    changed_->setInterval(100);
+    connect(changed_, &QTimer::timeout, this, &PatientsWindow::refresh);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, changed_, qOverload<>(&QTimer::start));
+
+    filterEdit_->setFocus();
+    showCount();
+}
+
+void PatientsWindow::refresh()
+{
+    changed_->stop();
+    QString patient;
+    int column = PatientsModel::PatientColumn;
+    if (const QModelIndex current = filter_->mapToSource(view_->currentIndex()); current.isValid()) {
+        patient = model_->patients().at(current.row()).name;
+        column = current.column();
+    }
+    const int scrolled = view_->verticalScrollBar()->value();
+
+    model_->refresh();
+
+    if (const int row = model_->rowOf(patient); row >= 0) {
+        const QModelIndex index = filter_->mapFromSource(model_->index(row, column));
+        if (index.isValid())
+            view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    }
+    view_->verticalScrollBar()->setValue(scrolled);
+    if (isVisible())
+        watchFolder();
+    showCount();
+}
+
+void PatientsWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Restoring a minimised window is not a new look at the folder; the
+    // watcher has kept the list current meanwhile.
+    if (!event->spontaneous())
+        refresh();
+}
+
+void PatientsWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        changed_->stop();
+        if (const QStringList watched = watcher_->directories(); !watched.isEmpty())
+            watcher_->removePaths(watched);
+    }
+}
+
+bool PatientsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Down from the filter goes into the list, Up from its first row back.
+        if (watched == filterEdit_ && key->key() == Qt::Key_Down && filter_->rowCount() > 0) {
+            if (!view_->currentIndex().isValid())
+                view_->selectionModel()->setCurrentIndex(filter_->index(0, PatientsModel::PatientColumn),
+                                                         QItemSelectionModel::ClearAndSelect);
+            view_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (watched == view_ && key->key() == Qt::Key_Up && key->modifiers() == Qt::NoModifier
+            && view_->currentIndex().row() <= 0) {
+            filterEdit_->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PatientsWindow::openCell(const QModelIndex& index)
+{
+    const QString path = index.data(PatientsModel::PathRole).toString();
+    if (!path.isEmpty())
+        Q_EMIT openRequested(path);
+}
+
+void PatientsWindow::showCount()
+{
+    if (const QString problem = model_->folderProblem(); !problem.isEmpty()) {
+        count_->setText(problem);
+        return;
+    }
+    const int total = model_->rowCount();
+    const int shown = filter_->rowCount();
+    QString text;
+    if (total == 0)
+        text = QStringLiteral("No patient files in \"Analyses\" yet");
+    else if (shown == total)
+        text = patientsText(total);
+    else
+        text = QStringLiteral("%1 of %2").arg(shown).arg(patientsText(total));
+    if (const int unreadable = model_->unreadableCount(); unreadable > 0)
+        text += (unreadable == 1 ? QStringLiteral(" \u00b7 1 file cannot be read")
+                                 : QStringLiteral(" \u00b7 %1 files cannot be read").arg(unreadable))
+                + QStringLiteral(" (point at a \u2717 to see why)");
+    count_->setText(text);
+}
+
+void PatientsWindow::watchFolder()
+{
+    // While the folder is missing its parent is watched, for it to appear.
+    const QString path = QFileInfo(folder_.analyses()).isDir() ? folder_.analyses() : folder_.root();
+    const QStringList watched = watcher_->directories();
+    if (watched == QStringList{path})
+        return;
+    if (!watched.isEmpty())
+        watcher_->removePaths(watched);
+    watcher_->addPath(path);
+}
+
+}  // namespace vel
