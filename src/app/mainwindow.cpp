@@ -7,12 +7,15 @@
 #include "notes/historytab.h"
 #include "notes/outlinetab.h"
 #include "tweed/tweedtab.h"
+#include "entry/entryfield.h"
+#include "patients/patientswindow.h"
 #include "common/actionguard.h"
 #include "common/desktop.h"
 #include "common/messenger.h"
 #include "common/texts.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -155,6 +158,9 @@ void MainWindow::buildMenus()
         ->setShortcut(QKeySequence::Print);
     file->addSeparator();
     add(file, "fileExit", QStringLiteral("E&xit"), [this] { Q_EMIT quitRequested(); });
+    file->addSeparator();
+    add(file, "filePatients", QStringLiteral("Pa&tients..."), [this] { showPatients(); })
+        ->setShortcut(patientsChord());
 
     QMenu* modules = menuBar()->addMenu(QStringLiteral("&Modules"));
     modules->setObjectName(QStringLiteral("menuModules"));
@@ -199,6 +205,12 @@ TabPage* MainWindow::makeTab(Page p)
     tab->setReports(reports_);
     connect(tab, &TabPage::exitRequested, this, &MainWindow::quitRequested);
     tab->watchForChanges();
+    connect(tab, &TabPage::fileShown, this, [this] {
+        // A file just saved is in the list at once, not only when the
+        // folder's watch tells.
+        if (patients_ && patients_->isVisible())
+            patients_->refresh();
+    });
     connect(tab, &TabPage::contentsChanged, this, [this, p, tab] {
         if (tabs_->currentWidget() == pages_.value(p))
             updateTitle();
@@ -362,6 +374,31 @@ void MainWindow::runFileAction(FileAction action)
         return;
     }
     tab->run(action);
+}
+
+PatientsWindow* MainWindow::patientsWindow()
+{
+    if (!patients_) {
+        patients_ = new PatientsWindow(folder_, this);
+        connect(patients_, &PatientsWindow::openRequested, this, &MainWindow::openPatientFile);
+    }
+    return patients_;
+}
+
+void MainWindow::showPatients()
+{
+    PatientsWindow* w = patientsWindow();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    // Back to the launcher or into the tray: the list goes with the window.
+    if (patients_)
+        patients_->hide();
+    QMainWindow::hideEvent(event);
 }
 
 void MainWindow::openPatientFile(const QString& path)

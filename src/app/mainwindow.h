@@ -25,6 +25,7 @@ class SteinerTab;
 class TweedTab;
 
 class LazyPage;
+class PatientsWindow;
 
 // The main window: the page control with its six tabs, the menus, and the
 // forwarding of the File menu to the active tab. Each tab is made the first
@@ -68,6 +69,9 @@ public:
     void openPatientFile(const QString& path);
     // The tabs made so far.
     QList<std::pair<Page, TabPage*>> madeTabs() const;
+    // Every patient's files, to open one; made when first asked for.
+    PatientsWindow* patientsWindow();
+    void showPatients();
 
 Q_SIGNALS:
     void quitRequested();
@@ -78,6 +82,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -98,6 +103,7 @@ private:
     QMap<Page, LazyPage*> pages_;
     QMap<Page, std::function<void(TabPage*)>> whenMade_;
     bool changingFromCode_ = false;
+    PatientsWindow* patients_ = nullptr;
 };
 
 }  // namespace vel

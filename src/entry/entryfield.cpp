@@ -108,7 +108,8 @@ bool EntryField::event(QEvent* event)
     // The File menu's chords belong to the window, never to the field's filter.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Open) || key->matches(QKeySequence::Save) || key->matches(QKeySequence::Print)) {
+        if (key->matches(QKeySequence::Open) || key->matches(QKeySequence::Save) || key->matches(QKeySequence::Print)
+            || QKeySequence(key->keyCombination()) == patientsChord()) {
             event->ignore();
             return true;
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include "entry/keyfilter.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <functional>
 
@@ -29,6 +30,12 @@ struct FieldRule {
 // can enter (typing, paste by any key or menu, drag and drop, an input
 // method) goes through the same filter, so a pasted "../" never reaches a
 // patient name.
+// The File menu's "Patients..." chord, left to the window like Ctrl+O.
+inline QKeySequence patientsChord()
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+}
+
 class EntryField : public QLineEdit {
     Q_OBJECT
 public:

@@ -17,7 +17,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <vector>
 #include <sys/stat.h>
 
@@ -108,32 +107,12 @@ struct ReadJob {
     PatientFileKind kind;
 };
 
-// A folder of thousands of files spends most of its time in the system's
-// calls, one file after another; the files are shared out among the cores
-// and all of them read before the list is shown.
+// The program keeps to its one thread: 10,000 small files are read in well
+// under the time the window may take to come up.
 void readAll(std::vector<ReadJob>& jobs)
 {
-    auto readRange = [&jobs](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to && i < jobs.size(); ++i)
-            jobs[i].file->problem = readProblem(jobs[i].file->path, jobs[i].kind);
-    };
-    constexpr std::size_t kWorthAThread = 256;
-    const std::size_t threads =
-        std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), 4), 1,
-                                std::max<std::size_t>(jobs.size() / kWorthAThread, 1));
-    const std::size_t share = (jobs.size() + threads - 1) / threads;
-    std::vector<std::thread> helpers;
-    std::size_t from = share;
-    try {
-        for (; from < jobs.size(); from += share)
-            helpers.emplace_back(readRange, from, from + share);
-    } catch (const std::system_error&) {
-        // No thread to be had: what is left is read here.
-        readRange(from, jobs.size());
-    }
-    readRange(0, share);
-    for (std::thread& t : helpers)
-        t.join();
+    for (ReadJob& job : jobs)
+        job.file->problem = readProblem(job.file->path, job.kind);
 }
 
 QString folderProblem(const WorkingFolder& folder, int error)

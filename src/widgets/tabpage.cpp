@@ -79,6 +79,8 @@ void TabPage::showsFile()
     shownPatient_ = patientName();
     shownKind_ = fileKind();
     changed();
+    if (watching_)
+        Q_EMIT fileShown();
 }
 
 void TabPage::showsNoFile()

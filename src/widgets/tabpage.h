@@ -129,6 +129,8 @@ Q_SIGNALS:
     void exitRequested();
     // Something typed, ticked, opened, saved or cleared.
     void contentsChanged();
+    // A file was just opened or saved.
+    void fileShown();
 
 private:
     static std::size_t index(FileAction action) { return static_cast<std::size_t>(action); }

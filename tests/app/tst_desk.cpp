@@ -7,12 +7,18 @@
 #include "entry/crlabel.h"
 #include "entry/entryfield.h"
 #include "notes/outlinetab.h"
+#include "patients/patientindex.h"
+#include "patients/patientswindow.h"
 #include "support/appfixture.h"
 #include "support/cases.h"
 #include "tweed/tweedanalysis.h"
 #include "tweed/tweedtab.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -62,6 +68,8 @@ class DeskTest : public QObject {
 private Q_SLOTS:
     void titleNamesThePatientItsFileAndUnsavedWork();
     void openingFromAPathGoesThroughOpen();
+    void patientsWindowOpensThroughTheTabs();
+    void patientsChordIsTheWindowsFromAnyField();
     void recoveryCopyFollowsUnsavedWork();
     void recoveryCopyIsWrittenAtTheEnd();
     void recoveryFailureIsToldOnce();
@@ -163,6 +171,74 @@ void DeskTest::openingFromAPathGoesThroughOpen()
     f.main()->setEnabled(false);
     f.main()->openPatientFile(f.analyses(QStringLiteral("nobody.bol")));
     QCOMPARE(f.main()->pages()->currentIndex(), f.main()->indexOf(Page::Tweed));
+}
+
+void DeskTest::patientsWindowOpensThroughTheTabs()
+{
+    DeskFixture f;
+    f.calculateAndSaveTweed();
+    // The File menu keeps its items; the new one comes after them.
+    QStringList items;
+    for (QAction* a : f.main()->findChild<QMenu*>(QStringLiteral("menuFile"))->actions())
+        items.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(items, (QStringList{"&New", "&Open...", "&Save", "-", "&Print...", "-", "E&xit", "-", "Pa&tients..."}));
+
+    f.main()->findChild<QAction*>(QStringLiteral("filePatients"))->trigger();
+    PatientsWindow* window = f.main()->patientsWindow();
+    QVERIFY(window->isVisible());
+    using Model = PatientsModel;
+    auto cell = [&](const QString& patient, int column) {
+        return window->filter()->mapFromSource(window->model()->index(window->model()->rowOf(patient), column));
+    };
+    QVERIFY(cell(QStringLiteral("MARIA SILVA"), Model::PreTxColumn).isValid());
+
+    // A file saved in a tab is listed while the window is up.
+    f.main()->setCurrentPage(Page::Bolton);
+    typeBoltonCase(f.main(), QStringLiteral("JOÃO"));
+    f.main()->bolton()->calculateClicked();
+    f.main()->bolton()->saveClicked();
+    QVERIFY(cell(QStringLiteral("JOÃO"), Model::BoltonColumn).isValid());
+    QCOMPARE(cell(QStringLiteral("JOÃO"), Model::BoltonColumn).data(Model::PathRole).toString(),
+             f.analyses(QStringLiteral("JOÃO.bol")));
+
+    // Enter on a cell is the tab's own OPEN: the analysis on screen is refused.
+    f.messenger.clear();
+    window->view()->setCurrentIndex(cell(QStringLiteral("MARIA SILVA"), Model::PreTxColumn));
+    QTest::keyClick(window->view(), Qt::Key_Return);
+    QCOMPARE(f.main()->pages()->currentIndex(), f.main()->indexOf(Page::Tweed));
+    QCOMPARE(f.messenger.boxes.size(), 1);
+    QCOMPARE(f.messenger.last().text(), QStringLiteral("The file is already open!"));
+    QCOMPARE(f.messenger.last().title, QStringLiteral("Tweed Analysis"));
+
+    // Another patient's file replaces the tab's, read and calculated as OPEN does.
+    f.main()->setCurrentPage(Page::Bolton);
+    f.main()->bolton()->newClicked();
+    f.main()->bolton()->newClicked();
+    const UsageStats before = f.stats();
+    window->view()->setCurrentIndex(cell(QStringLiteral("JOÃO"), Model::BoltonColumn));
+    QTest::keyClick(window->view(), Qt::Key_Enter);
+    QCOMPARE(f.main()->bolton()->field(QStringLiteral("bpaciente"))->text(), QStringLiteral("JOÃO"));
+    QCOMPARE(f.stats().bolton, before.bolton + 1);
+    QCOMPARE(f.title(), QStringLiteral("JOÃO (Bolton Analysis)") + kDash);
+    QVERIFY(f.desktop.fileRequests.isEmpty());
+
+    // Back to the launcher: the list goes with the window.
+    f.shell->backToLauncher();
+    QVERIFY(!window->isVisible());
+}
+
+void DeskTest::patientsChordIsTheWindowsFromAnyField()
+{
+    DeskFixture f;
+    f.main()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.main()));
+    EntryField* fma = f.tweed()->entry(QStringLiteral("twfma"));
+    fma->setFocus();
+    fma->setText(QStringLiteral("1"));
+    QTest::keyClick(fma, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(f.main()->patientsWindow()->isVisible());
+    QCOMPARE(fma->text(), QStringLiteral("1"));
+    QVERIFY(f.messenger.boxes.isEmpty());
 }
 
 void DeskTest::recoveryCopyFollowsUnsavedWork()
