@@ -250,9 +250,12 @@ void Shell::offerRecovery()
     if (!damaged.isEmpty()) {
         QStringList lines;
         for (const RecoveryFolder::SetAside& d : std::as_const(damaged)) {
-            lines.append(QStringLiteral("The recovery file %1 cannot be used: %2.").arg(QDir::toNativeSeparators(d.file), d.reason));
-            lines.append(d.keptAs.isEmpty() ? QStringLiteral("It could not be moved and was left as it is.")
-                                            : QStringLiteral("It was kept aside as %1.").arg(QFileInfo(d.keptAs).fileName()));
+            // The boxes keep their lines as given: short ones, the file by
+            // its place in the working folder.
+            lines.append(QStringLiteral("The recovery file Recovery/%1 cannot be used:").arg(QFileInfo(d.file).fileName()));
+            lines.append(QStringLiteral("    %1.").arg(d.reason));
+            lines.append(d.keptAs.isEmpty() ? QStringLiteral("    It could not be moved and was left as it is.")
+                                            : QStringLiteral("    It was kept aside as %1.").arg(QFileInfo(d.keptAs).fileName()));
         }
         messenger_.warning(QStringLiteral("Velmora"), lines);
     }
@@ -266,8 +269,9 @@ void Shell::offerRecovery()
                               f.copy.patient.isEmpty() ? QStringLiteral("no patient named") : f.copy.patient,
                               f.copy.written.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
     }
-    lines.append(QStringLiteral("Do you want to restore it? The entries come back as they were typed; "
-                                "press CALCULATE again for the results. No discards them."));
+    lines.append(QString());
+    lines.append(QStringLiteral("Do you want to restore it? The entries come back as they were typed;"));
+    lines.append(QStringLiteral("press CALCULATE again for the results. No discards them."));
     const Messenger::Answer answer = messenger_.ask(QStringLiteral("Confirm"), lines);
     if (answer == Messenger::Answer::Closed)
         return;  // asked again at the next start
