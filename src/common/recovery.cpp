@@ -88,7 +88,12 @@ void RecoveryFolder::write(const RecoveryCopy& copy) const
         throw FileError(path_, QStringLiteral("the folder could not be made"));
     if (!QFileInfo(path_).isDir())
         throw FileError(path_, QStringLiteral("this is not a folder"));
-    replaceFile(fileFor(copy.tab), recoveryBytes(copy));
+    // A link in a copy's place is not followed out of the folder: the copy
+    // takes the link's place instead.
+    const QString file = fileFor(copy.tab);
+    if (QFileInfo(file).isSymLink() && !QFile::remove(file))
+        throw FileError(file, QStringLiteral("a link in the recovery copy's place could not be removed"));
+    replaceFile(file, recoveryBytes(copy));
 }
 
 void RecoveryFolder::remove(const QString& tab) const

@@ -263,6 +263,20 @@ void DeskTest::recoveryCopyFollowsUnsavedWork()
     // Never among the patients' files.
     QCOMPARE(QDir(f.analyses(QString())).entryList(QDir::Files), QStringList());
 
+    // A link in the copy's place is never written through.
+    const QString outside = f.scratch.path(QStringLiteral("outside.txt"));
+    QFile mine(outside);
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write("mine");
+    mine.close();
+    QVERIFY(QFile::remove(f.recoveryFile("tweed")));
+    QVERIFY(QFile::link(outside, f.recoveryFile("tweed")));
+    f.tweed()->entry(QStringLiteral("Idade"))->setText(QStringLiteral("13"));
+    keeper.flush();
+    QCOMPARE(readFileBytes(outside), QByteArray("mine"));
+    QVERIFY(!QFileInfo(f.recoveryFile("tweed")).isSymLink());
+    QCOMPARE(parseRecovery(readFileBytes(f.recoveryFile("tweed"))).entries, f.tweed()->typedEntries());
+
     // Saved: nothing is left to recover.
     f.messenger.answers = {Messenger::Answer::Yes};
     f.w<QPushButton>(f.tweed(), "tCalcular")->click();
