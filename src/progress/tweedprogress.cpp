@@ -1,0 +1,182 @@
+#include "progress/tweedprogress.h"
+
+#include "common/fileio.h"
+#include "common/textconv.h"
+#include "tweed/tweedanalysis.h"
+#include "tweed/tweedworkflow.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vel {
+
+namespace {
+
+constexpr Stage kStages[] = {Stage::PreTx, Stage::Progress, Stage::Final, Stage::PostTx};
+
+// The decimals a number's text shows, or -1 when it is no number.
+int decimalsOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return -1;
+    bool ok = false;
+    t.toDouble(&ok);
+    if (!ok)
+        return -1;
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : int(t.size() - point - 1);
+}
+
+QString signedText(const QString& text)
+{
+    // A change that rounds to nothing is no change either way.
+    if (textToReal(text) == 0.0)
+        return text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
+    return text.startsWith(QLatin1Char('-')) ? text : QLatin1Char('+') + text;
+}
+
+}  // namespace
+
+const QList<ProgressRowSpec>& progressRows()
+{
+    using K = ProgressKind;
+    static const QList<ProgressRowSpec> rows = [] {
+        QList<ProgressRowSpec> r;
+        for (const TweedEntry& e : kTweedEntries)
+            r.append({e.control, e.exportHeading, K::Number});
+        r += QList<ProgressRowSpec>{
+            {"twanbres", "ANB", K::Number},
+            {"twafpafares", "PFH/AFH", K::Percent},
+            {"hornres", "Facial Height Index", K::Text},
+            {"dcfmares", "Headfilm FMA", K::Number},
+            {"dcfmiares", "Headfilm FMIA", K::Number},
+            {"dcimpares", "Headfilm IMPA", K::Number},
+            {"dcdcres", "Headfilm Discrepancy", K::Number},
+            {"anadmres", "Anterior Tooth Arch Discrepancy", K::Number},
+            {"anadcres", "Anterior Headfilm Discrepancy", K::Number},
+            {"anamtmres", "Soft Tissue Modification", K::Number},
+            {"anantres", "Anterior Surplus/Deficit", K::Number},
+            {"anmdmres", "Midarch Tooth Arch Discrepancy", K::Number},
+            {"anmedres", "Midarch Surplus/Deficit", K::Number},
+            {"anpdmres", "Posterior Tooth Arch Discrepancy", K::Number},
+            {"anpcresres", "Estimated Increase", K::Number},
+            {"anposres", "Posterior Surplus/Deficit", K::Number},
+            {"andiscres", "Total Surplus/Deficit", K::Number},
+        };
+        for (const TweedResult& t : kTweedResults) {
+            if (t.box == TweedBox::Difficulty && QLatin1String(t.control) != QLatin1String("idlabel"))
+                r.append({t.control, t.exportHeading, K::Number});
+        }
+        r.append({"idlabel", "Grade", K::Text});
+        return r;
+    }();
+    return rows;
+}
+
+QString progressChange(const QString& first, const QString& last, ProgressKind kind)
+{
+    if (kind == ProgressKind::Text)
+        return {};
+    QString a = first.trimmed();
+    QString b = last.trimmed();
+    if (kind == ProgressKind::Percent) {
+        if (!a.endsWith(QLatin1Char('%')) || !b.endsWith(QLatin1Char('%')))
+            return {};
+        a.chop(1);
+        b.chop(1);
+    }
+    const int da = decimalsOf(a);
+    const int db = decimalsOf(b);
+    if (da < 0 || db < 0)
+        return {};
+    const int decimals = kind == ProgressKind::Percent ? 0 : std::max({da, db, 1});
+    return signedText(realToText(textToReal(b) - textToReal(a), 0, decimals));
+}
+
+std::optional<TweedStageName> tweedStageName(const QString& fileName)
+{
+    for (const Stage s : kStages) {
+        const QString suffix = stageSuffix(s);
+        if (fileName.size() > suffix.size() && fileName.endsWith(suffix, Qt::CaseInsensitive))
+            return TweedStageName{fileName.chopped(suffix.size()), s};
+    }
+    return std::nullopt;
+}
+
+ProgressStage readProgressStage(const QString& path)
+{
+    ProgressStage s;
+    s.path = path;
+    if (const auto name = tweedStageName(QFileInfo(path).fileName()))
+        s.stage = name->stage;
+    try {
+        const OpenedTweed o = openTweedRecord(readTweedFile(path));
+        if (!o.outcome.calculated()) {
+            s.problem = o.outcome.check.warning;
+            return s;
+        }
+        for (const TweedEntry& e : kTweedEntries)
+            s.shown.insert(QLatin1String(e.control), o.inputs.*e.input);
+        for (const auto& [control, text] : tweedResultTexts(o.outcome.results))
+            s.shown.insert(control, text);
+    } catch (const FileError& e) {
+        s.problem = e.reason();
+    } catch (const std::exception& e) {
+        s.problem = QString::fromLocal8Bit(e.what());
+    }
+    return s;
+}
+
+int TweedProgress::comparable() const
+{
+    return int(std::count_if(stages.cbegin(), stages.cend(), [](const ProgressStage& s) { return s.hasValues(); }));
+}
+
+TweedProgress compareStages(const QString& patient, QList<ProgressStage> stages)
+{
+    TweedProgress p;
+    p.patient = patient;
+    std::stable_sort(stages.begin(), stages.end(),
+                     [](const ProgressStage& a, const ProgressStage& b) { return int(a.stage) < int(b.stage); });
+    p.stages = std::move(stages);
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < p.stages.size(); ++i) {
+        if (p.stages[i].hasValues()) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    for (const ProgressRowSpec& spec : progressRows()) {
+        ProgressRow row{spec, {}, {}};
+        const QString control = QLatin1String(spec.control);
+        for (const ProgressStage& s : std::as_const(p.stages)) {
+            // Line breaks in a label read as spaces in a cell.
+            QString v = s.shown.value(control);
+            v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            row.values.append(v);
+        }
+        if (first >= 0 && last > first)
+            row.change = progressChange(row.values[first], row.values[last], spec.kind);
+        p.rows.append(row);
+    }
+    return p;
+}
+
+QStringList patientStageFiles(const QString& analysesFolder, const QString& patient)
+{
+    QStringList files;
+    const QDir dir(analysesFolder);
+    for (const Stage s : kStages) {
+        const QString path = dir.filePath(patient + stageSuffix(s));
+        if (QFileInfo::exists(path))
+            files.append(path);
+    }
+    return files;
+}
+
+}  // namespace vel

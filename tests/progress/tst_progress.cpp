@@ -1,0 +1,201 @@
+#include "progress/tweedprogress.h"
+#include "tweed/tweedanalysis.h"
+#include "tweed/tweedfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vel;
+
+namespace {
+
+// A girl of 12 whose FMA, IMPA and ANB move with treatment.
+const char* const kCase[] = {"25.0", "62.0", "95.0", "10.0", "83.0", "79.5", "2.0", "72.0", "15.0", "12.0",
+                             "110.0", "75.0", "30.5", "27.0", "15.0", "14.0", "-2.0", "-1.5", "20.0", "18.0"};
+
+struct StageValues {
+    const char* fma;
+    const char* impa;
+    const char* sna;
+    const char* afh;
+};
+
+QString writeStage(const QTemporaryDir& dir, const QString& patient, Stage stage, const StageValues& v)
+{
+    TweedRecord r;
+    r.patient = patient;
+    r.age = QStringLiteral("12");
+    for (int i = 0; i < 20; ++i)
+        r.entries[i] = QLatin1String(kCase[i]);
+    r.entries[0] = QLatin1String(v.fma);
+    r.entries[2] = QLatin1String(v.impa);
+    r.entries[4] = QLatin1String(v.sna);
+    r.entries[10] = QLatin1String(v.afh);
+    const QString path = dir.filePath(patient + stageSuffix(stage));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(r.toBytes()) != TweedRecord::kSize)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+const ProgressRow& row(const TweedProgress& p, const char* control)
+{
+    for (const ProgressRow& r : p.rows) {
+        if (QLatin1String(r.spec.control) == QLatin1String(control))
+            return r;
+    }
+    qFatal("no row %s", control);
+}
+
+}  // namespace
+
+class ProgressTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void changeIsTheShownDifference_data();
+    void changeIsTheShownDifference();
+    void rowsCoverTheAnalysisOnce();
+    void stageNamesFromFileNames();
+    void stagesSideBySide_data();
+    void stagesSideBySide();
+};
+
+void ProgressTest::changeIsTheShownDifference_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("change");
+    const int number = int(ProgressKind::Number);
+    const int percent = int(ProgressKind::Percent);
+    QTest::newRow("up") << "25.0" << "27.5" << number << "+2.5";
+    QTest::newRow("down") << "95.0" << "94.0" << number << "-1.0";
+    QTest::newRow("none") << "2.0" << "2.0" << number << "0.0";
+    QTest::newRow("negatives") << "-2.0" << "-1.5" << number << "+0.5";
+    QTest::newRow("through zero") << "1.5" << "-2.0" << number << "-3.5";
+    QTest::newRow("whole texts keep one decimal") << "10" << "12" << number << "+2.0";
+    QTest::newRow("the more precise text decides") << "92.25" << "92.3" << number << "+0.05";
+    // 1.15 is held as 1.1499999…: the change is still the shown 0.15.
+    QTest::newRow("held below its half") << "1.0" << "1.15" << number << "+0.15";
+    QTest::newRow("equal at different precision") << "0.10" << "0.1" << number << "0.00";
+    QTest::newRow("percent up") << "68%" << "71%" << percent << "+3";
+    QTest::newRow("percent none") << "70%" << "70%" << percent << "0";
+    QTest::newRow("percent down") << "75%" << "62%" << percent << "-13";
+    QTest::newRow("not a number") << "Balanced Face" << "2.0" << number << "";
+    QTest::newRow("empty") << "" << "2.0" << number << "";
+    QTest::newRow("text row") << "MILD" << "SEVERE" << int(ProgressKind::Text) << "";
+}
+
+void ProgressTest::changeIsTheShownDifference()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(int, kind);
+    QFETCH(QString, change);
+    QCOMPARE(progressChange(first, last, ProgressKind(kind)), change);
+}
+
+void ProgressTest::rowsCoverTheAnalysisOnce()
+{
+    QSet<QString> controls;
+    QSet<QString> captions;
+    for (const ProgressRowSpec& r : progressRows()) {
+        controls.insert(QLatin1String(r.control));
+        captions.insert(QString::fromUtf8(r.caption));
+    }
+    // Every entry and every result the tab shows, once; each caption names one row.
+    QCOMPARE(controls.size(), progressRows().size());
+    QCOMPARE(captions.size(), progressRows().size());
+    QCOMPARE(progressRows().size(), qsizetype(kTweedEntries.size() + kTweedResults.size()));
+    QCOMPARE(QLatin1String(progressRows().constFirst().control), QLatin1String("twfma"));
+    QCOMPARE(QLatin1String(progressRows().constLast().control), QLatin1String("idlabel"));
+}
+
+void ProgressTest::stageNamesFromFileNames()
+{
+    const auto pre = tweedStageName(QStringLiteral("MARIA SILVA-PRE-TX.twe"));
+    QVERIFY(pre);
+    QCOMPARE(pre->patient, QStringLiteral("MARIA SILVA"));
+    QCOMPARE(pre->stage, Stage::PreTx);
+    const auto post = tweedStageName(QStringLiteral("JOÃO-POST-TX.TWE"));
+    QVERIFY(post);
+    QCOMPARE(post->patient, QStringLiteral("JOÃO"));
+    QCOMPARE(post->stage, Stage::PostTx);
+    QVERIFY(!tweedStageName(QStringLiteral("MARIA.twe")));
+    QVERIFY(!tweedStageName(QStringLiteral("-FINAL.twe")));
+    QVERIFY(!tweedStageName(QStringLiteral("MARIA.bol")));
+}
+
+void ProgressTest::stagesSideBySide_data()
+{
+    QTest::addColumn<QList<int>>("stages");      // written, in this order
+    QTest::addColumn<int>("failing");            // a stage with AFH 0, or -1
+    QTest::addColumn<bool>("cutShort");             // the failing stage is a file cut short instead
+    QTest::addColumn<QString>("fmaChange");
+    QTest::addColumn<QString>("impaChange");
+    QTest::addColumn<QString>("ratioChange");
+    QTest::newRow("two") << QList<int>{0, 3} << -1 << false << "-3.0" << "-7.0" << "0";
+    QTest::newRow("three, out of order") << QList<int>{2, 0, 1} << -1 << false << "-2.0" << "-5.0" << "0";
+    QTest::newRow("four") << QList<int>{3, 1, 2, 0} << -1 << false << "-3.0" << "-7.0" << "0";
+    // The last stage fails: the change runs to the last one with values.
+    QTest::newRow("the last fails its checks") << QList<int>{0, 1, 2, 3} << 3 << false << "-2.0" << "-5.0" << "0";
+    QTest::newRow("the first is cut short") << QList<int>{0, 1, 3} << 0 << true << "-2.0" << "-5.0" << "0";
+    QTest::newRow("one of two fails: no change") << QList<int>{0, 1} << 1 << false << "" << "" << "";
+}
+
+void ProgressTest::stagesSideBySide()
+{
+    QFETCH(QList<int>, stages);
+    QFETCH(int, failing);
+    QFETCH(bool, cutShort);
+    QFETCH(QString, fmaChange);
+    QFETCH(QString, impaChange);
+    QFETCH(QString, ratioChange);
+    // FMA 25 → 24 → 23 → 22; IMPA 95 → 93 → 90 → 88; SNA stays.
+    const StageValues values[] = {
+        {"25.0", "95.0", "83.0", "110.0"},
+        {"24.0", "93.0", "83.0", "110.0"},
+        {"23.0", "90.0", "83.0", "110.0"},
+        {"22.0", "88.0", "83.0", "110.0"},
+    };
+    QTemporaryDir dir;
+    QList<ProgressStage> read;
+    for (const int s : stages) {
+        StageValues v = values[s];
+        if (s == failing && !cutShort)
+            v.afh = "0.0";
+        const QString path = writeStage(dir, QStringLiteral("MARIA"), Stage(s), v);
+        if (s == failing && cutShort) {
+            QFile f(path);
+            QVERIFY(f.resize(100));
+        }
+        read.append(readProgressStage(path));
+    }
+    const TweedProgress p = compareStages(QStringLiteral("MARIA"), read);
+    QCOMPARE(p.stages.size(), stages.size());
+    for (qsizetype i = 1; i < p.stages.size(); ++i)
+        QVERIFY(int(p.stages[i - 1].stage) < int(p.stages[i].stage));
+    for (qsizetype i = 0; i < p.stages.size(); ++i) {
+        const ProgressStage& s = p.stages[i];
+        const bool fails = int(s.stage) == failing;
+        QCOMPARE(s.hasValues(), !fails);
+        QCOMPARE(row(p, "twfma").values[i], fails ? QString() : QLatin1String(values[int(s.stage)].fma));
+        if (fails)
+            QVERIFY(!s.problem.isEmpty());
+    }
+    QCOMPARE(row(p, "twfma").change, fmaChange);
+    QCOMPARE(row(p, "twimpa").change, impaChange);
+    QCOMPARE(row(p, "twsna").change, fmaChange.isEmpty() ? QString() : QStringLiteral("0.0"));
+    QCOMPARE(row(p, "twafpafares").change, ratioChange);
+    // Text rows show their texts and no change.
+    QVERIFY(row(p, "hornres").change.isEmpty());
+    QVERIFY(row(p, "idlabel").change.isEmpty());
+    const qsizetype firstShown = failing == int(p.stages[0].stage) ? 1 : 0;
+    QCOMPARE(row(p, "hornres").values[firstShown], QStringLiteral("Balanced Face"));
+    QVERIFY(row(p, "idlabel").values[firstShown].startsWith(QStringLiteral("DIFFICULTY INDEX")));
+}
+
+QTEST_MAIN(ProgressTest)
+#include "tst_progress.moc"
