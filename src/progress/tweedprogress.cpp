@@ -167,6 +167,49 @@ TweedProgress compareStages(const QString& patient, QList<ProgressStage> stages)
     return p;
 }
 
+QStringList defaultPlotRows()
+{
+    return {QStringLiteral("twfma"), QStringLiteral("twfmia"), QStringLiteral("twimpa"), QStringLiteral("twanbres")};
+}
+
+ProgressPlot progressPlot(const TweedProgress& progress, const QStringList& controls)
+{
+    struct Norm {
+        const char* control;
+        const char* name;
+        double low, high;
+    };
+    constexpr Norm kNorms[] = {
+        {"twfma", "FMA", 22, 28}, {"twfmia", "FMIA", 65, 68}, {"twimpa", "IMPA", 88, 94}, {"twanbres", "ANB", 1, 5}};
+    ProgressPlot plot;
+    for (const ProgressStage& s : progress.stages)
+        plot.stages.append(stageWord(s.stage));
+    for (const QString& control : controls) {
+        for (const ProgressRow& row : progress.rows) {
+            if (control != QLatin1String(row.spec.control) || row.spec.kind == ProgressKind::Text)
+                continue;
+            PlotSeries series;
+            series.name = QString::fromUtf8(row.spec.caption);
+            for (const Norm& n : kNorms) {
+                if (control == QLatin1String(n.control)) {
+                    series.name = QLatin1String(n.name);
+                    series.normLow = n.low;
+                    series.normHigh = n.high;
+                }
+            }
+            for (QString v : row.values) {
+                if (row.spec.kind == ProgressKind::Percent)
+                    v.chop(1);
+                bool ok = false;
+                const double d = v.trimmed().toDouble(&ok);
+                series.values.append(ok ? std::optional<double>(d) : std::nullopt);
+            }
+            plot.series.append(series);
+        }
+    }
+    return plot;
+}
+
 QStringList patientStageFiles(const QString& analysesFolder, const QString& patient)
 {
     QStringList files;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/controltexts.h"
+#include "report/progressplot.h"
 #include "tweed/tweedfile.h"
 
 #include <QList>
@@ -72,6 +73,12 @@ struct TweedProgress {
 
 // The stages in clinical order, side by side.
 TweedProgress compareStages(const QString& patient, QList<ProgressStage> stages);
+
+// The rows a plot shows unless others are chosen: FMA, FMIA, IMPA and ANB.
+QStringList defaultPlotRows();
+// The chosen rows' values over the stages; FMA, FMIA, IMPA and ANB with the
+// band of their norm (22-28°, 65-68°, 88-94°, 1-5°).
+ProgressPlot progressPlot(const TweedProgress& progress, const QStringList& controls = defaultPlotRows());
 
 // The patient's stage files found in the folder.
 QStringList patientStageFiles(const QString& analysesFolder, const QString& patient);

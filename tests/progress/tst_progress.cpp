@@ -1,6 +1,7 @@
 #include "progress/tweedprogress.h"
 #include "tweed/tweedanalysis.h"
 #include "tweed/tweedfile.h"
+#include "common/textconv.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void stageNamesFromFileNames();
     void stagesSideBySide_data();
     void stagesSideBySide();
+    void plotOfTheChosenRows();
 };
 
 void ProgressTest::changeIsTheShownDifference_data()
@@ -195,6 +197,37 @@ void ProgressTest::stagesSideBySide()
     const qsizetype firstShown = failing == int(p.stages[0].stage) ? 1 : 0;
     QCOMPARE(row(p, "hornres").values[firstShown], QStringLiteral("Balanced Face"));
     QVERIFY(row(p, "idlabel").values[firstShown].startsWith(QStringLiteral("DIFFICULTY INDEX")));
+}
+
+void ProgressTest::plotOfTheChosenRows()
+{
+    QTemporaryDir dir;
+    const QList<ProgressStage> stages{
+        readProgressStage(writeStage(dir, QStringLiteral("ANA"), Stage::Final, {"23.0", "90.0", "83.0", "110.0"})),
+        readProgressStage(writeStage(dir, QStringLiteral("ANA"), Stage::PreTx, {"25.0", "95.0", "83.0", "110.0"})),
+        readProgressStage(writeStage(dir, QStringLiteral("ANA"), Stage::Progress, {"24.0", "93.0", "83.0", "0.0"})),
+    };
+    const TweedProgress p = compareStages(QStringLiteral("ANA"), stages);
+    const ProgressPlot plot = progressPlot(p);
+    QCOMPARE(plot.stages, (QStringList{"PRE-TX", "PROGRESS", "FINAL"}));
+    QCOMPARE(plot.series.size(), 4);
+    const PlotSeries& fma = plot.series[0];
+    QCOMPARE(fma.name, QStringLiteral("FMA"));
+    QCOMPARE(fma.normLow, std::optional<double>(22));
+    QCOMPARE(fma.normHigh, std::optional<double>(28));
+    // The stage that fails its checks has no point.
+    QCOMPARE(fma.values, (QList<std::optional<double>>{25.0, std::nullopt, 23.0}));
+    QCOMPARE(plot.series[3].name, QStringLiteral("ANB"));
+    QCOMPARE(plot.series[3].values[0], std::optional<double>(textToReal(row(p, "twanbres").values[0])));
+    // Any numeric row can be plotted; a text row cannot.
+    const ProgressPlot other = progressPlot(p, {QStringLiteral("twafpafares"), QStringLiteral("hornres")});
+    QCOMPARE(other.series.size(), 1);
+    QVERIFY(!other.series[0].normLow);
+    QCOMPARE(other.series[0].values[0], std::optional<double>(68));
+
+    // The report receives it as one text and draws the same.
+    QCOMPARE(parsePlotText(plotText(plot)), plot);
+    QCOMPARE(parsePlotText(QStringLiteral("stages|A|B\nFMA|x|28|1|2|3\n|||\nbroken")).series.size(), 1);
 }
 
 QTEST_MAIN(ProgressTest)

@@ -1,0 +1,154 @@
+#include "report/plotpainter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vel {
+
+namespace {
+
+const QColor kLines[] = {QColor(0x1f, 0x5f, 0xa8), QColor(0xb0, 0x3a, 0x2e), QColor(0x2e, 0x7d, 0x32),
+                         QColor(0x7b, 0x3f, 0x98), QColor(0xa8, 0x6b, 0x00), QColor(0x00, 0x7c, 0x86)};
+const QColor kBand(0xd8, 0xe8, 0xd0);
+const QColor kGrid(0xc8, 0xc8, 0xc8);
+const QColor kText(0x30, 0x30, 0x30);
+
+// The values are one-decimal texts as shown; a finer one keeps its second decimal.
+QString valueText(double v)
+{
+    return QString::number(v, 'f', std::fabs(v * 10 - std::round(v * 10)) < 1e-9 ? 1 : 2);
+}
+
+// A scale that holds the values and the band, with a little room.
+std::pair<double, double> rangeOf(const PlotSeries& s)
+{
+    double lo = std::numeric_limits<double>::max();
+    double hi = std::numeric_limits<double>::lowest();
+    auto take = [&](double v) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    };
+    for (const auto& v : s.values) {
+        if (v)
+            take(*v);
+    }
+    if (s.normLow)
+        take(*s.normLow);
+    if (s.normHigh)
+        take(*s.normHigh);
+    if (lo > hi)
+        return {0.0, 1.0};
+    const double span = std::max(hi - lo, 1.0);
+    return {lo - span * 0.15, hi + span * 0.15};
+}
+
+}  // namespace
+
+void paintProgressPlot(QPainter& p, const QRectF& box, const ProgressPlot& plot, double point)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QFont font = p.font();
+    // Sized in the painter's units, whatever the device's resolution.
+    font.setPixelSize(std::max(1, int(std::lround(7.5 * point))));
+    p.setFont(font);
+    const QFontMetricsF fm(font, p.device());
+    const double line = fm.height();
+
+    const int stages = int(plot.stages.size());
+    const int panels = int(plot.series.size());
+    if (stages == 0 || panels == 0) {
+        p.restore();
+        return;
+    }
+    const double labelWidth = line * 4.2;
+    const double axisHeight = line * 1.4;
+    const double gap = line * 0.6;
+    const QRectF area(box.left() + labelWidth, box.top(), box.width() - labelWidth - line * 1.2,
+                      box.height() - axisHeight);
+    const double panelHeight = (area.height() - gap * (panels - 1)) / panels;
+    auto xAt = [&](int i) {
+        return stages == 1 ? area.center().x() : area.left() + area.width() * (i + 0.5) / stages;
+    };
+
+    for (int k = 0; k < panels; ++k) {
+        const PlotSeries& s = plot.series[k];
+        const QRectF panel(area.left(), area.top() + k * (panelHeight + gap), area.width(), panelHeight);
+        const auto [lo, hi] = rangeOf(s);
+        auto yAt = [&, lo = lo, hi = hi](double v) { return panel.bottom() - (v - lo) / (hi - lo) * panel.height(); };
+
+        // The norm's band first, the frame and the stages' grid over it.
+        if (s.normLow && s.normHigh) {
+            const QRectF band(panel.left(), yAt(*s.normHigh), panel.width(), yAt(*s.normLow) - yAt(*s.normHigh));
+            p.fillRect(band, kBand);
+        }
+        p.setPen(QPen(kGrid, 0.4 * point));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(panel);
+        for (int i = 0; i < stages; ++i)
+            p.drawLine(QPointF(xAt(i), panel.top()), QPointF(xAt(i), panel.bottom()));
+
+        const QColor colour = kLines[k % std::size(kLines)];
+        p.setPen(kText);
+        QFont bold = font;
+        bold.setBold(true);
+        p.setFont(bold);
+        p.drawText(QRectF(box.left(), panel.top(), labelWidth - line * 0.4, line), Qt::AlignLeft | Qt::AlignTop,
+                   s.name);
+        p.setFont(font);
+        if (s.normLow && s.normHigh) {
+            p.setPen(kText);
+            p.drawText(QRectF(box.left(), panel.top() + line, labelWidth - line * 0.4, line),
+                       Qt::AlignLeft | Qt::AlignTop,
+                       QStringLiteral("%1\u2013%2").arg(QString::number(*s.normLow), QString::number(*s.normHigh)));
+        }
+
+        // The line over the stages that have a value, a dot and its value at each.
+        QPainterPath path;
+        bool drawing = false;
+        for (int i = 0; i < stages; ++i) {
+            const auto& v = s.values.value(i);
+            if (!v) {
+                drawing = false;
+                continue;
+            }
+            const QPointF at(xAt(i), yAt(*v));
+            if (drawing)
+                path.lineTo(at);
+            else
+                path.moveTo(at);
+            drawing = true;
+        }
+        p.setPen(QPen(colour, 1.2 * point, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(path);
+        for (int i = 0; i < stages; ++i) {
+            const auto& v = s.values.value(i);
+            if (!v)
+                continue;
+            const QPointF at(xAt(i), yAt(*v));
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawEllipse(at, 1.8 * point, 1.8 * point);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(kText);
+            const bool above = at.y() - line > panel.top();
+            const QRectF label(at.x() - line * 2.5, above ? at.y() - line * 1.1 : at.y() + line * 0.1, line * 5, line);
+            p.drawText(label, Qt::AlignCenter, valueText(*v));
+        }
+    }
+
+    p.setPen(kText);
+    for (int i = 0; i < stages; ++i) {
+        const QRectF label(xAt(i) - area.width() / stages / 2, area.bottom() + line * 0.3, area.width() / stages, line);
+        p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, plot.stages[i]);
+    }
+    p.restore();
+}
+
+}  // namespace vel
