@@ -9,6 +9,8 @@
 #include "tweed/tweedtab.h"
 #include "entry/entryfield.h"
 #include "patients/patientswindow.h"
+#include "progress/progresswindow.h"
+#include "progress/tweedprogress.h"
 #include "common/actionguard.h"
 #include "common/desktop.h"
 #include "common/messenger.h"
@@ -170,6 +172,8 @@ void MainWindow::buildMenus()
     add(modules, "moduleSteiner", QStringLiteral("&Steiner Analysis"), [this] { openModule(Page::Steiner); });
     add(modules, "moduleOutline", QStringLiteral("Treatment &Outline"), [this] { openModule(Page::Outline); });
     add(modules, "moduleHistory", QStringLiteral("Tr&eatment History"), [this] { openModule(Page::History); });
+    modules->addSeparator();
+    add(modules, "moduleProgress", QStringLiteral("Treatment &Progress..."), [this] { showProgress(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
@@ -381,6 +385,9 @@ PatientsWindow* MainWindow::patientsWindow()
     if (!patients_) {
         patients_ = new PatientsWindow(folder_, this);
         connect(patients_, &PatientsWindow::openRequested, this, &MainWindow::openPatientFile);
+        connect(patients_, &PatientsWindow::progressRequested, this, [this](const QString& patient) {
+            guarded(messenger_, [] { return QStringLiteral("Patients"); }, [this, patient] { showProgress(patient); })();
+        });
     }
     return patients_;
 }
@@ -393,11 +400,48 @@ void MainWindow::showPatients()
     w->activateWindow();
 }
 
+ProgressWindow* MainWindow::progressWindow()
+{
+    if (!progress_) {
+        progress_ = new ProgressWindow(folder_, messenger_, this);
+        progress_->setReports(reports_);
+    }
+    return progress_;
+}
+
+void MainWindow::showProgress(const QString& named)
+{
+    QString patient = named;
+    if (patient.isEmpty()) {
+        patient = tweed()->patientName();
+        if (patient.isEmpty()) {
+            messenger_.warning(activeCaption(), {QStringLiteral("Type or open a patient on the Tweed Analysis tab first:"),
+                                                 QStringLiteral("the progress compares that patient's saved stages.")});
+            return;
+        }
+    }
+    const QStringList files = patientStageFiles(folder_.analyses(), patient);
+    if (files.size() < 2) {
+        messenger_.warning(activeCaption(),
+                           {files.isEmpty() ? QStringLiteral("%1 has no Tweed analysis saved.").arg(patient)
+                                            : QStringLiteral("%1 has one Tweed stage saved; the progress needs two or more.")
+                                                  .arg(patient)});
+        return;
+    }
+    ProgressWindow* w = progressWindow();
+    w->showPatient(patient);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 void MainWindow::hideEvent(QHideEvent* event)
 {
     // Back to the launcher or into the tray: the list goes with the window.
     if (patients_)
         patients_->hide();
+    if (progress_)
+        progress_->hide();
     QMainWindow::hideEvent(event);
 }
 

@@ -26,6 +26,7 @@ class TweedTab;
 
 class LazyPage;
 class PatientsWindow;
+class ProgressWindow;
 
 // The main window: the page control with its six tabs, the menus, and the
 // forwarding of the File menu to the active tab. Each tab is made the first
@@ -72,6 +73,10 @@ public:
     // Every patient's files, to open one; made when first asked for.
     PatientsWindow* patientsWindow();
     void showPatients();
+    // A patient's Tweed stages side by side; made when first asked for.
+    ProgressWindow* progressWindow();
+    // For the patient named, or the Tweed tab's when none is.
+    void showProgress(const QString& patient = QString());
 
 Q_SIGNALS:
     void quitRequested();
@@ -104,6 +109,7 @@ private:
     QMap<Page, std::function<void(TabPage*)>> whenMade_;
     bool changingFromCode_ = false;
     PatientsWindow* patients_ = nullptr;
+    ProgressWindow* progress_ = nullptr;
 };
 
 }  // namespace vel

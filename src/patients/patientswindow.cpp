@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -82,6 +83,8 @@ PatientsWindow::PatientsWindow(WorkingFolder folder, QWidget* parent)
     view_->setWordWrap(false);
     view_->setShowGrid(false);
     view_->setSortingEnabled(true);
+    // Arrows move between the cells; Tab leaves the list for the buttons.
+    view_->setTabKeyNavigation(false);
     view_->sortByColumn(PatientsModel::PatientColumn, Qt::AscendingOrder);
     view_->verticalHeader()->hide();
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -107,9 +110,29 @@ PatientsWindow::PatientsWindow(WorkingFolder folder, QWidget* parent)
     auto* hint = new QLabel(QStringLiteral("Double-click or Enter opens the file (on a name, the newest)"), this);
     hint->setForegroundRole(QPalette::PlaceholderText);
 
+    progress_ = new QPushButton(QStringLiteral("Treatment Progress..."), this);
+    progress_->setObjectName(QStringLiteral("patientsProgress"));
+    progress_->setToolTip(QStringLiteral("The chosen patient's Tweed stages side by side (two or more needed)"));
+    progress_->setEnabled(false);
+    connect(progress_, &QPushButton::clicked, this, [this] {
+        int stages = 0;
+        const QString patient = currentPatient(&stages);
+        if (stages >= 2)
+            Q_EMIT progressRequested(patient);
+    });
+    auto offerProgress = [this] {
+        int stages = 0;
+        currentPatient(&stages);
+        progress_->setEnabled(stages >= 2);
+    };
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, offerProgress);
+    connect(filter_, &QAbstractItemModel::modelReset, this, offerProgress);
+    connect(filter_, &QAbstractItemModel::layoutChanged, this, offerProgress);
+
     auto* status = new QHBoxLayout;
     status->addWidget(count_, 1);
-    status->addWidget(hint, 0, Qt::AlignRight | Qt::AlignTop);
+    status->addWidget(hint, 0, Qt::AlignRight | Qt::AlignVCenter);
+    status->addWidget(progress_, 0, Qt::AlignRight);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(filterEdit_);
     layout->addWidget(view_, 1);
@@ -193,6 +216,22 @@ bool PatientsWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QString PatientsWindow::currentPatient(int* stages) const
+{
+    const QModelIndex current = filter_->mapToSource(view_->currentIndex());
+    if (stages)
+        *stages = 0;
+    if (!current.isValid() || current.row() >= model_->patients().size())
+        return {};
+    const PatientEntry& p = model_->patients().at(current.row());
+    if (stages) {
+        for (const PatientFileKind k : {PatientFileKind::PreTx, PatientFileKind::Progress, PatientFileKind::Final,
+                                        PatientFileKind::PostTx})
+            *stages += p.files[static_cast<int>(k)].exists ? 1 : 0;
+    }
+    return p.name;
 }
 
 void PatientsWindow::openCell(const QModelIndex& index)

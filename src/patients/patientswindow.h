@@ -6,6 +6,7 @@
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 class QTimer;
 
@@ -36,6 +37,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // A cell was opened (double-click, Enter or Return) that has a file to open.
     void openRequested(const QString& path);
+    // The chosen patient's Tweed stages side by side.
+    void progressRequested(const QString& patient);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +48,8 @@ protected:
 private:
     void openCell(const QModelIndex& index);
     void showCount();
+    // The patient of the current cell, and whether two stages can be compared.
+    QString currentPatient(int* stages = nullptr) const;
     void watchFolder();
 
     WorkingFolder folder_;
@@ -53,6 +58,7 @@ private:
     QLineEdit* filterEdit_;
     QTableView* view_;
     QLabel* count_;
+    QPushButton* progress_;
     QFileSystemWatcher* watcher_;
     QTimer* changed_;
 };

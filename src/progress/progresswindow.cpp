@@ -1,0 +1,254 @@
+#include "progress/progresswindow.h"
+
+#include "common/actionguard.h"
+#include "common/messenger.h"
+#include "report/plotpainter.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vel {
+
+ProgressModel::ProgressModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    for (const QString& c : defaultPlotRows())
+        plotted_.insert(c);
+}
+
+void ProgressModel::setProgress(const TweedProgress& progress)
+{
+    beginResetModel();
+    progress_ = progress;
+    endResetModel();
+    Q_EMIT plottedChanged();
+}
+
+QStringList ProgressModel::plotted() const
+{
+    QStringList rows;
+    for (const ProgressRow& r : progress_.rows) {
+        if (plotted_.contains(QLatin1String(r.spec.control)))
+            rows.append(QLatin1String(r.spec.control));
+    }
+    return rows;
+}
+
+int ProgressModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(progress_.rows.size());
+}
+
+int ProgressModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(progress_.stages.size()) + 2;
+}
+
+QVariant ProgressModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= progress_.rows.size())
+        return {};
+    const ProgressRow& row = progress_.rows[index.row()];
+    const int column = index.column();
+    if (column == 0) {
+        if (role == Qt::DisplayRole)
+            return QString::fromUtf8(row.spec.caption);
+        if (role == Qt::CheckStateRole && row.spec.kind != ProgressKind::Text)
+            return plotted_.contains(QLatin1String(row.spec.control)) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::ToolTipRole)
+            return row.spec.kind == ProgressKind::Text ? QString() : QStringLiteral("Show this row on the plot");
+        return {};
+    }
+    if (role == Qt::TextAlignmentRole)
+        return row.spec.kind == ProgressKind::Text ? int(Qt::AlignCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
+    if (column == changeColumn())
+        return role == Qt::DisplayRole ? row.change : QVariant();
+    const ProgressStage& stage = progress_.stages[column - 1];
+    if (!stage.hasValues()) {
+        // The stage's column holds its warning instead of values.
+        if (role == Qt::DisplayRole && index.row() == 0)
+            return stage.problem;
+        if (role == Qt::ToolTipRole)
+            return stage.problem;
+        return {};
+    }
+    if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && row.spec.kind == ProgressKind::Text))
+        return row.values.value(column - 1);
+    return {};
+}
+
+QVariant ProgressModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == 0)
+        return QStringLiteral("Measurement");
+    if (section == changeColumn())
+        return QStringLiteral("Change");
+    if (section - 1 < progress_.stages.size())
+        return stageWord(progress_.stages[section - 1].stage);
+    return {};
+}
+
+Qt::ItemFlags ProgressModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == 0 && progress_.rows.value(index.row()).spec.kind != ProgressKind::Text)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool ProgressModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || index.column() != 0 || !(flags(index) & Qt::ItemIsUserCheckable))
+        return false;
+    const QString control = QLatin1String(progress_.rows[index.row()].spec.control);
+    if (value.toInt() == Qt::Checked)
+        plotted_.insert(control);
+    else
+        plotted_.remove(control);
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    Q_EMIT plottedChanged();
+    return true;
+}
+
+ProgressPlotView::ProgressPlotView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("progressPlot"));
+    setMinimumSize(300, 360);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+}
+
+void ProgressPlotView::setPlot(const ProgressPlot& plot)
+{
+    plot_ = plot;
+    update();
+}
+
+void ProgressPlotView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const double margin = 12;
+    paintProgressPlot(p, QRectF(rect()).adjusted(margin, margin, -margin, -margin), plot_, logicalDpiY() / 72.0);
+}
+
+ProgressWindow::ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidget* parent)
+    : QWidget(parent, Qt::Window), folder_(std::move(folder)), messenger_(messenger)
+{
+    setObjectName(QStringLiteral("TFormProgress"));
+    setWindowTitle(QStringLiteral("Treatment Progress"));
+    resize(1000, 680);
+
+    heading_ = new QLabel(this);
+    heading_->setObjectName(QStringLiteral("progressPatient"));
+    QFont bold = heading_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    heading_->setFont(bold);
+
+    model_ = new ProgressModel(this);
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("progressTable"));
+    table_->setModel(model_);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setAlternatingRowColors(true);
+    table_->setWordWrap(true);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    table_->horizontalHeader()->setHighlightSections(false);
+
+    plot_ = new ProgressPlotView(this);
+    plot_->setMinimumWidth(320);
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(table_);
+    splitter->addWidget(plot_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setChildrenCollapsible(false);
+    splitter->setSizes({620, 360});
+
+    auto* print = new QPushButton(QStringLiteral("PRINT"), this);
+    print->setObjectName(QStringLiteral("progressPrint"));
+    auto* close = new QPushButton(QStringLiteral("CLOSE"), this);
+    close->setObjectName(QStringLiteral("progressClose"));
+    auto* hint = new QLabel(QStringLiteral("Tick a row to show it on the plot. Change: the last stage minus the first."),
+                            this);
+    hint->setForegroundRole(QPalette::PlaceholderText);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(hint, 1);
+    buttons->addWidget(print);
+    buttons->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading_);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+
+    connect(model_, &ProgressModel::plottedChanged, this,
+            [this] { plot_->setPlot(progressPlot(model_->progress(), model_->plotted())); });
+    connect(print, &QPushButton::clicked, this,
+            guarded(messenger_, [] { return QStringLiteral("Treatment Progress"); }, [this] { printClicked(); }));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void ProgressWindow::showPatient(const QString& patient)
+{
+    QList<ProgressStage> stages;
+    for (const QString& path : patientStageFiles(folder_.analyses(), patient))
+        stages.append(readProgressStage(path));
+    const TweedProgress progress = compareStages(patient, stages);
+    model_->setProgress(progress);
+    setWindowTitle(QStringLiteral("Treatment Progress \u2014 %1").arg(patient));
+    QStringList words;
+    for (const ProgressStage& s : progress.stages)
+        words.append(stageWord(s.stage));
+    heading_->setText(QStringLiteral("%1    %2").arg(patient, words.join(QStringLiteral(", "))));
+
+    // Every caption whole; the stages' columns as wide as their heading.
+    QHeaderView* header = table_->horizontalHeader();
+    int captions = header->sectionSizeHint(0);
+    for (const ProgressRow& r : progress.rows)
+        captions = std::max(captions, fontMetrics().horizontalAdvance(QString::fromUtf8(r.spec.caption)) + 44);
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->resizeSection(0, captions);
+    const int stageWidth = fontMetrics().horizontalAdvance(QStringLiteral("PROGRESS")) + 18;
+    for (int c = 1; c < model_->columnCount(); ++c) {
+        header->setSectionResizeMode(c, QHeaderView::Fixed);
+        header->resizeSection(c, std::max(header->sectionSizeHint(c), stageWidth));
+    }
+    header->setStretchLastSection(true);
+    // The whole table in view, the plot in the rest of the window.
+    int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width() + 2;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        width += header->sectionSize(c);
+    table_->setMinimumWidth(width);
+    // The two text rows wrap over a few lines instead of being cut short.
+    const int line = fontMetrics().height();
+    for (int r = 0; r < progress.rows.size(); ++r)
+        table_->verticalHeader()->resizeSection(r, progress.rows[r].spec.kind == ProgressKind::Text ? 3 * line + 6
+                                                                                                    : line + 6);
+    // A stage without values shows its reason once, down its whole column.
+    table_->clearSpans();
+    for (int i = 0; i < progress.stages.size(); ++i) {
+        if (!progress.stages[i].hasValues())
+            table_->setSpan(0, i + 1, model_->rowCount(), 1);
+    }
+}
+
+void ProgressWindow::printClicked()
+{
+}
+
+}  // namespace vel

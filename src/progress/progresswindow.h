@@ -1,0 +1,87 @@
+#pragma once
+#include "common/workingfolder.h"
+#include "progress/tweedprogress.h"
+
+#include <QAbstractTableModel>
+#include <QSet>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace vel {
+
+class Messenger;
+class ReportEngine;
+
+// The progress table: a row per measurement and result, a column per stage
+// and the change; the caption's box chooses the rows the plot shows.
+class ProgressModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ProgressModel(QObject* parent = nullptr);
+
+    void setProgress(const TweedProgress& progress);
+    const TweedProgress& progress() const { return progress_; }
+    // The rows the plot shows, by control, in table order.
+    QStringList plotted() const;
+    int changeColumn() const { return int(progress_.stages.size()) + 1; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+Q_SIGNALS:
+    void plottedChanged();
+
+private:
+    TweedProgress progress_;
+    QSet<QString> plotted_;
+};
+
+// The plot beside the table, painted by the same routine the report uses.
+class ProgressPlotView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgressPlotView(QWidget* parent = nullptr);
+    void setPlot(const ProgressPlot& plot);
+    const ProgressPlot& plot() const { return plot_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ProgressPlot plot_;
+};
+
+// A patient's Tweed stages side by side, with what treatment changed, a
+// plot of the chosen rows and the report.
+class ProgressWindow : public QWidget {
+    Q_OBJECT
+public:
+    ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidget* parent = nullptr);
+
+    void setReports(ReportEngine* reports) { reports_ = reports; }
+    // Reads the patient's stage files again and shows them.
+    void showPatient(const QString& patient);
+
+    ProgressModel* model() const { return model_; }
+    QTableView* table() const { return table_; }
+    ProgressPlotView* plotView() const { return plot_; }
+    void printClicked();
+
+private:
+    WorkingFolder folder_;
+    Messenger& messenger_;
+    ReportEngine* reports_ = nullptr;
+    ProgressModel* model_;
+    QTableView* table_;
+    ProgressPlotView* plot_;
+    QLabel* heading_;
+};
+
+}  // namespace vel

@@ -1,0 +1,128 @@
+#include "app/mainwindow.h"
+#include "entry/entryfield.h"
+#include "patients/patientindex.h"
+#include "patients/patientswindow.h"
+#include "progress/progresswindow.h"
+#include "support/appfixture.h"
+#include "tweed/tweedfile.h"
+#include "tweed/tweedtab.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using namespace vel;
+using namespace vel::test;
+
+namespace {
+
+const char* const kCase[] = {"25.0", "62.0", "95.0", "10.0", "83.0", "79.5", "2.0", "72.0", "15.0", "12.0",
+                             "110.0", "75.0", "30.5", "27.0", "15.0", "14.0", "-2.0", "-1.5", "20.0", "18.0"};
+
+QString writeStage(const AppFixture& f, const QString& patient, Stage stage, const char* fma, const char* afh = "110.0")
+{
+    TweedRecord r;
+    r.patient = patient;
+    r.age = QStringLiteral("12");
+    for (int i = 0; i < 20; ++i)
+        r.entries[i] = QLatin1String(kCase[i]);
+    r.entries[0] = QLatin1String(fma);
+    r.entries[10] = QLatin1String(afh);
+    const QString path = f.analyses(patient + stageSuffix(stage));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(r.toBytes()) != TweedRecord::kSize)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+}  // namespace
+
+class ProgressWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void windowShowsWhatOpenShows();
+    void progressNeedsTwoStages();
+};
+
+void ProgressWindowTest::windowShowsWhatOpenShows()
+{
+    AppFixture f("Button3");
+    const QStringList paths{writeStage(f, QStringLiteral("MARIA"), Stage::PreTx, "31.0"),
+                            writeStage(f, QStringLiteral("MARIA"), Stage::Final, "28.0"),
+                            writeStage(f, QStringLiteral("MARIA"), Stage::Progress, "29.5", "0.0")};
+    f.main()->tweed()->entry(QStringLiteral("twPaciente"))->setText(QStringLiteral("MARIA"));
+    f.main()->findChild<QAction*>(QStringLiteral("moduleProgress"))->trigger();
+    ProgressWindow* w = f.main()->progressWindow();
+    QVERIFY(w->isVisible());
+    QVERIFY(f.messenger.boxes.isEmpty());
+    ProgressModel* m = w->model();
+    QCOMPARE(m->columnCount(), 5);
+    QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("PRE-TX"));
+    QCOMPARE(m->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("PROGRESS"));
+    QCOMPARE(m->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("FINAL"));
+    QCOMPARE(m->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Change"));
+    // The stage that fails its checks shows its warning down its column.
+    QVERIFY(!m->index(0, 2).data().toString().isEmpty());
+    QCOMPARE(w->table()->rowSpan(0, 2), m->rowCount());
+
+    // Each column is what OPEN of its file shows on the Tweed tab.
+    const TweedProgress& p = m->progress();
+    for (const int column : {1, 3}) {
+        f.main()->openPatientFile(p.stages[column - 1].path);
+        const ControlTexts shown = f.main()->tweed()->controlTexts();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString control = QLatin1String(p.rows[r].spec.control);
+            QString expected = shown.value(control);
+            expected.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            QCOMPARE(m->index(r, column).data().toString(), expected);
+        }
+    }
+    QCOMPARE(m->index(0, 4).data().toString(), QStringLiteral("-3.0"));
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("FMA"));
+
+    // The plot shows the ticked rows; a tick more is a line more.
+    QCOMPARE(w->plotView()->plot().series.size(), 4);
+    QCOMPARE(w->plotView()->plot().series[0].values,
+             (QList<std::optional<double>>{31.0, std::nullopt, 28.0}));
+    QVERIFY(m->setData(m->index(4, 0), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(w->plotView()->plot().series.size(), 5);
+    QCOMPARE(w->plotView()->plot().series[3].name, QStringLiteral("SNA"));
+}
+
+void ProgressWindowTest::progressNeedsTwoStages()
+{
+    AppFixture f("Button3");
+    QAction* progress = f.main()->findChild<QAction*>(QStringLiteral("moduleProgress"));
+    progress->trigger();
+    QCOMPARE(f.messenger.last().icon, Messenger::Icon::Warning);
+    QVERIFY(f.messenger.last().text().contains(QStringLiteral("Tweed Analysis tab")));
+
+    writeStage(f, QStringLiteral("ANA"), Stage::PreTx, "25.0");
+    f.main()->tweed()->entry(QStringLiteral("twPaciente"))->setText(QStringLiteral("ANA"));
+    progress->trigger();
+    QVERIFY(f.messenger.last().text().contains(QStringLiteral("one Tweed stage")));
+    QVERIFY(!f.main()->findChild<ProgressWindow*>() || !f.main()->progressWindow()->isVisible());
+
+    // From the Patients window, only for a patient with two stages or more.
+    writeStage(f, QStringLiteral("ANA"), Stage::PostTx, "24.0");
+    writeStage(f, QStringLiteral("BIA"), Stage::PreTx, "24.0");
+    f.main()->showPatients();
+    PatientsWindow* list = f.main()->patientsWindow();
+    auto* button = list->findChild<QPushButton*>(QStringLiteral("patientsProgress"));
+    auto cell = [&](const QString& patient) {
+        return list->filter()->mapFromSource(list->model()->index(list->model()->rowOf(patient), 0));
+    };
+    list->view()->setCurrentIndex(cell(QStringLiteral("BIA")));
+    QVERIFY(!button->isEnabled());
+    list->view()->setCurrentIndex(cell(QStringLiteral("ANA")));
+    QVERIFY(button->isEnabled());
+    button->click();
+    QVERIFY(f.main()->progressWindow()->isVisible());
+    QCOMPARE(f.main()->progressWindow()->model()->progress().patient, QStringLiteral("ANA"));
+    QCOMPARE(f.main()->progressWindow()->model()->index(0, 3).data().toString(), QStringLiteral("-1.0"));
+}
+
+QTEST_MAIN(ProgressWindowTest)
+#include "tst_progresswindow.moc"
