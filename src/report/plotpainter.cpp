@@ -138,8 +138,12 @@ void paintProgressPlot(QPainter& p, const QRectF& box, const ProgressPlot& plot,
             p.setBrush(Qt::NoBrush);
             p.setPen(kText);
             const bool above = at.y() - line > panel.top();
-            const QRectF label(at.x() - line * 2.5, above ? at.y() - line * 1.1 : at.y() + line * 0.1, line * 5, line);
-            p.drawText(label, Qt::AlignCenter, valueText(*v));
+            const QString text = valueText(*v);
+            const double w = fm.horizontalAdvance(text) + line * 0.3;
+            const QRectF label(at.x() - w / 2, above ? at.y() - line * 1.15 : at.y() + line * 0.15, w, line);
+            // Legible where it crosses a line or the band.
+            p.fillRect(label, QColor(255, 255, 255, 210));
+            p.drawText(label, Qt::AlignCenter, text);
         }
     }
 
