@@ -131,10 +131,12 @@ PatientsWindow::PatientsWindow(WorkingFolder folder, QWidget* parent)
 
     auto* status = new QHBoxLayout;
     status->addWidget(count_, 1);
-    status->addWidget(hint, 0, Qt::AlignRight | Qt::AlignVCenter);
-    status->addWidget(progress_, 0, Qt::AlignRight);
+    status->addWidget(hint, 0, Qt::AlignRight | Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(filterEdit_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(filterEdit_, 1);
+    top->addWidget(progress_);
+    layout->addLayout(top);
     layout->addWidget(view_, 1);
     layout->addLayout(status);
 
