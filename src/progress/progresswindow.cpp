@@ -2,7 +2,9 @@
 
 #include "common/actionguard.h"
 #include "common/messenger.h"
+#include "progress/progressreport.h"
 #include "report/plotpainter.h"
+#include "report/reportengine.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -249,6 +251,14 @@ void ProgressWindow::showPatient(const QString& patient)
 
 void ProgressWindow::printClicked()
 {
+    if (!reports_)
+        return;
+    const TweedProgress& progress = model_->progress();
+    // The report shows the rows the plot on screen shows.
+    for (const auto& [name, value] : progressReportParameters(progress, model_->plotted()))
+        reports_->setParameter(name, value);
+    reports_->setLastPage(1);
+    reports_->print(QStringLiteral("report5"), QStringLiteral("Treatment Progress"), progress.patient, true);
 }
 
 }  // namespace vel

@@ -55,6 +55,8 @@ QStringList allowedAttributes(const QString& element)
         return kBox + QStringList{"width", "color", "fill", "if"};
     if (element == QLatin1String("image"))
         return kBox + QStringList{"src", "if"};
+    if (element == QLatin1String("plot"))
+        return kBox + QStringList{"param", "if"};
     return {};
 }
 
@@ -369,6 +371,12 @@ private:
             item.width = number("width", 0.3, 0, 100);
             item.color = colour("color");
             item.fill = colour("fill");
+        } else if (element == QLatin1String("plot")) {
+            item.kind = ReportItem::Kind::Plot;
+            readBox(item);
+            item.param = required("param");
+            if (item.param.isEmpty())
+                fail(line(), QStringLiteral("<plot> has an empty \"param\""));
         } else {
             item.kind = ReportItem::Kind::Image;
             readBox(item);

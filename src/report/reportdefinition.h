@@ -24,7 +24,7 @@ private:
 };
 
 struct ReportItem {
-    enum class Kind { Text, Line, Rect, Image, Flow };
+    enum class Kind { Text, Line, Rect, Image, Flow, Plot };
     Kind kind = Kind::Text;
     // Geometry in millimetres: a box for text, rectangles, images and flowing
     // text; the two end points (x, y) - (x2, y2) for a line.

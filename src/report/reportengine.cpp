@@ -33,7 +33,7 @@ QString pdfFileName(const QString& patient, const QString& reportName)
     return name + QStringLiteral(".pdf");
 }
 
-void ReportEngine::print(const QString& reportName, const QString& title, const QString& patient)
+void ReportEngine::print(const QString& reportName, const QString& title, const QString& patient, bool tellMissing)
 {
     const QString path = folder_.reportDefinitions();
     if (!QFileInfo::exists(path)) {
@@ -56,8 +56,13 @@ void ReportEngine::print(const QString& reportName, const QString& title, const 
         }
     }
     const Report* report = definitions_->find(reportName);
-    if (!report)
+    if (!report) {
+        if (tellMissing)
+            messenger_.error(title, {QStringLiteral("The report layouts (%1) have no \"%2\".").arg(QFileInfo(path).fileName(), reportName),
+                                     QStringLiteral("This version's layouts hold it: an update places them beside the old ones"),
+                                     QStringLiteral("as %1.new.").arg(QFileInfo(path).fileName())});
         return;
+    }
     messenger_.whileModal([&] { viewer_.show(*report, params_, lastPage_, definitions_->baseDir(), pdfFileName(patient, reportName)); });
 }
 

@@ -28,7 +28,9 @@ public:
     // Hide item disabled meanwhile. A damaged file gives an error box naming
     // the file and the line. A report the file lacks shows nothing. The
     // preview offers to save it under the patient's name and the report's.
-    void print(const QString& reportName, const QString& title, const QString& patient);
+    // A report the layouts do not have prints nothing; with `tellMissing`
+    // the clinician is told so (a report newer than the practice's layouts).
+    void print(const QString& reportName, const QString& title, const QString& patient, bool tellMissing = false);
 
 private:
     WorkingFolder folder_;

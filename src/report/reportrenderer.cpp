@@ -1,5 +1,7 @@
 #include "report/reportrenderer.h"
 
+#include "report/plotpainter.h"
+
 #include "common/fileio.h"
 
 #include <QBuffer>
@@ -339,6 +341,11 @@ void paintSheet(QPainter& painter, const Report& report, const Layout& layout, i
             break;
         case ReportItem::Kind::Image:
             drawImage(painter, imagePath(item.src, baseDir), scale.rect(item.x, item.y, item.w, item.h));
+            break;
+        case ReportItem::Kind::Plot:
+            // The same drawing as on screen, a point being 1/72 inch of paper.
+            paintProgressPlot(painter, scale.rect(item.x, item.y, item.w, item.h),
+                              parsePlotText(params.value(item.param)), scale.y * kMmPerInch / 72.0);
             break;
         }
     }

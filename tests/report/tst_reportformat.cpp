@@ -1,6 +1,8 @@
 #include "report/reportdefinition.h"
 #include "common/fileio.h"
 #include "report/reportrenderer.h"
+#include "progress/progressreport.h"
+#include "tweed/tweedfile.h"
 
 #include <QImage>
 #include <QProcess>
@@ -316,6 +318,8 @@ private Q_SLOTS:
     void chartsFollowTheirCrosses();
     void artworkOnEveryPage();
     void unknownReportFindsNothing();
+    void progressReportOnOnePage_data();
+    void progressReportOnOnePage();
 };
 
 void ReportFormatTest::initTestCase()
@@ -411,6 +415,9 @@ void ReportFormatTest::damagedFile_data()
         << onePage(QString::fromUtf8("<text value=\"An\xc3\xa1lises \xc2\xb0\" x=\"1\" y=\"1\" w=\"1\" h=\"1\"/>\n"
                                      "<text value=\"b\" x=\"1\" y=\"1\" w=\"-1\" h=\"1\"/>"))
         << 5 << "w=";
+    QTest::newRow("plot with a typo") << onePage("<plot param=\"plot\" x=\"1\" y=\"1\" w=\"9\" h=\"9\" size=\"7\"/>")
+                                      << 4 << "size";
+    QTest::newRow("plot without its data") << onePage("<plot x=\"1\" y=\"1\" w=\"9\" h=\"9\"/>") << 4 << "param";
     QTest::newRow("text without source") << onePage("<text x=\"1\" y=\"1\" w=\"1\" h=\"1\"/>") << 4 << "param";
     QTest::newRow("text with two sources") << onePage("<text param=\"a\" value=\"b\" x=\"1\" y=\"1\" w=\"1\" h=\"1\"/>")
                                            << 4 << "param";
@@ -469,7 +476,7 @@ void ReportFormatTest::loadNamesTheFile()
     }
 
     const ReportDefinitions d = shipped();
-    QCOMPARE(d.names(), QStringList({"report1", "report2", "report3", "report4"}));
+    QCOMPARE(d.names(), QStringList({"report1", "report2", "report3", "report4", "report5"}));
     QCOMPARE(d.baseDir(), QStringLiteral(VELMORA_DATA_DIR));
 }
 
@@ -792,9 +799,98 @@ void ReportFormatTest::unknownReportFindsNothing()
 {
     const ReportDefinitions d = shipped();
     QVERIFY(d.find("report1"));
-    QCOMPARE(d.find("report5"), nullptr);
+    QCOMPARE(d.find("report6"), nullptr);
     QCOMPARE(d.find(""), nullptr);
     QCOMPARE(d.find("Report1"), nullptr);
+}
+
+void ReportFormatTest::progressReportOnOnePage_data()
+{
+    QTest::addColumn<QList<int>>("stages");
+    QTest::addColumn<int>("failing");
+    QTest::newRow("four stages") << QList<int>{0, 1, 2, 3} << -1;
+    QTest::newRow("two stages") << QList<int>{0, 3} << -1;
+    QTest::newRow("one stage fails its checks") << QList<int>{0, 1, 2} << 1;
+}
+
+void ReportFormatTest::progressReportOnOnePage()
+{
+    QFETCH(QList<int>, stages);
+    QFETCH(int, failing);
+    const char* const kCase[] = {"25.0", "62.0", "95.0", "10.0", "83.0", "79.5", "2.0", "72.0", "15.0", "12.0",
+                                 "110.0", "75.0", "30.5", "27.0", "15.0", "14.0", "-2.0", "-1.5", "20.0", "18.0"};
+    const char* const kFma[] = {"31.0", "29.5", "28.0", "28.5"};
+    QTemporaryDir dir;
+    QList<ProgressStage> read;
+    for (const int s : stages) {
+        TweedRecord r;
+        r.patient = QStringLiteral("MARIA SILVA");
+        r.age = QStringLiteral("12");
+        for (int i = 0; i < 20; ++i)
+            r.entries[i] = QLatin1String(kCase[i]);
+        r.entries[0] = QLatin1String(kFma[s]);
+        if (s == failing)
+            r.entries[10] = QStringLiteral("0.0");
+        const QString path = dir.filePath(r.patient + stageSuffix(Stage(s)));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(r.toBytes());
+        f.close();
+        read.append(readProgressStage(path));
+    }
+    const TweedProgress progress = compareStages(QStringLiteral("MARIA SILVA"), read);
+    ReportParameters params;
+    for (const auto& [name, text] : progressReportParameters(progress))
+        params.insert(name, text);
+
+    const QByteArray pdf = renderShipped(QStringLiteral("report5"), params, 1);
+    // VELMORA_KEEP_PDF=FILE keeps the page to look at.
+    if (qEnvironmentVariableIsSet("VELMORA_KEEP_PDF")) {
+        QFile keep(QString::fromLocal8Bit(qgetenv("VELMORA_KEEP_PDF")));
+        if (keep.open(QIODevice::WriteOnly))
+            keep.write(pdf);
+    }
+    const QStringList printed = pdfPages(pdf);
+    QCOMPARE(printed.size(), 1);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (it.key() == QLatin1String("plot"))
+            continue;
+        const bool isProblem = failing >= 0 && it.value() == progress.stages[stages.indexOf(failing)].problem;
+        if (!isProblem) {
+            QVERIFY2(shows(printed[0], it.value()), qPrintable(QStringLiteral("the page lacks %1").arg(it.key())));
+            continue;
+        }
+        // A stage's warning wraps in its narrow column: every word is there.
+        for (const QString& word : it.value().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            QVERIFY2(printed[0].contains(word), qPrintable(word));
+    }
+    QVERIFY(printed[0].contains(QStringLiteral("Page 1 of 1")));
+    // The plot's names and stages are drawn on the page as text too.
+    for (const char* word : {"FMA", "FMIA", "IMPA", "ANB", "PRE-TX"})
+        QVERIFY2(printed[0].count(QLatin1String(word)) >= 2, word);
+
+    // Every word inside the landscape page's margins, none over another;
+    // each row's caption on the line of its values.
+    const QList<Word> words = pdfWords(pdf);
+    QRectF anb;
+    QList<QRectF> anbValues;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const Word& w = words[i];
+        QVERIFY2(QRectF(11.5, 5.5, 274, 201.5).contains(w.box), qPrintable(w.text));
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            if (words[j].box.adjusted(0.15, 0.15, -0.15, -0.15).intersects(w.box))
+                QFAIL(qPrintable(QStringLiteral("\"%1\" over \"%2\"").arg(w.text, words[j].text)));
+        }
+        if (w.text == QLatin1String("Total") && w.box.left() < 30)
+            anb = w.box;
+    }
+    QVERIFY(anb.isValid());
+    for (const Word& w : words) {
+        if (w.box.left() > 60 && w.box.right() < 172 && qAbs(w.box.center().y() - anb.center().y()) < 0.8)
+            anbValues.append(w.box);
+    }
+    // "Total Chin" (or the last "Total" caption) has its values beside it.
+    QVERIFY2(anbValues.size() >= 2, qPrintable(QString::number(anbValues.size())));
 }
 
 QTEST_MAIN(ReportFormatTest)
