@@ -72,9 +72,17 @@ bool mightRunAsFormula(const QString& text)
     return !number.match(text).hasMatch();
 }
 
-void appendCsvCell(QByteArray& out, const QString& cell)
+// A change the program computed ("+2.5") is a number with its sign; only
+// such a cell keeps a leading plus.
+bool isSignedChange(const QString& text)
 {
-    const QString text = mightRunAsFormula(cell) ? QLatin1Char('\'') + cell : cell;
+    static const QRegularExpression change(QStringLiteral("^[-+][0-9]+(\\.[0-9]+)?$"));
+    return change.match(text).hasMatch();
+}
+
+void appendCsvCell(QByteArray& out, const QString& cell, bool change = false)
+{
+    const QString text = mightRunAsFormula(cell) && !(change && isSignedChange(cell)) ? QLatin1Char('\'') + cell : cell;
     const QByteArray utf8 = text.toUtf8();
     if (utf8.contains(',') || utf8.contains('"') || utf8.contains('\r') || utf8.contains('\n')) {
         out += '"';
@@ -269,12 +277,13 @@ QList<Column> csvColumns(bool tweed)
     return columns;
 }
 
-void appendCsvLine(QByteArray& out, const QStringList& cells)
+// `changeColumn`: the one column that holds computed changes, if any.
+void appendCsvLine(QByteArray& out, const QStringList& cells, qsizetype changeColumn = -1)
 {
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             out += ',';
-        appendCsvCell(out, cells[i]);
+        appendCsvCell(out, cells[i], i == changeColumn);
     }
     out += "\r\n";
 }
@@ -328,6 +337,80 @@ QByteArray analysesToCsv(const QList<ExportedAnalysis>& analyses, const QString&
     for (const ExportedAnalysis& a : analyses) {
         if (a.kind == kind)
             out += csvRow(a);
+    }
+    return out;
+}
+
+QByteArray progressJson(const TweedProgress& progress, bool first)
+{
+    QByteArray out = first ? QByteArray("\n") : QByteArray(",\n");
+    out += "{\"patient\":";
+    appendJsonString(out, progress.patient);
+    out += ",\"stages\":[";
+    QStringList words;
+    for (const ProgressStage& s : progress.stages)
+        words.append(stageWord(s.stage));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendJsonString(out, words[i]);
+    }
+    out += ']';
+    Pairs problems;
+    for (qsizetype i = 0; i < progress.stages.size(); ++i) {
+        if (!progress.stages[i].hasValues())
+            problems.append({words[i], progress.stages[i].problem});
+    }
+    if (!problems.isEmpty()) {
+        out += ",\"problems\":";
+        appendJsonObject(out, problems);
+    }
+    out += ",\"rows\":[";
+    for (qsizetype r = 0; r < progress.rows.size(); ++r) {
+        const ProgressRow& row = progress.rows[r];
+        out += r > 0 ? ",\n" : "\n";
+        out += "{\"name\":";
+        appendJsonString(out, name(row.spec.control));
+        out += ",\"values\":";
+        Pairs values;
+        for (qsizetype i = 0; i < progress.stages.size(); ++i) {
+            if (progress.stages[i].hasValues())
+                values.append({words[i], row.values.value(i)});
+        }
+        appendJsonObject(out, values);
+        out += ",\"change\":";
+        appendJsonString(out, row.change);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+QByteArray progressCsvHeader()
+{
+    QByteArray out;
+    appendCsvLine(out, {QStringLiteral("Patient"), QStringLiteral("Row"), QStringLiteral("Measurement"),
+                        QStringLiteral("PRE-TX"), QStringLiteral("PROGRESS"), QStringLiteral("FINAL"),
+                        QStringLiteral("POST-TX"), QStringLiteral("Change")});
+    return out;
+}
+
+QByteArray progressCsvRows(const TweedProgress& progress)
+{
+    QByteArray out;
+    for (const ProgressRow& row : progress.rows) {
+        QStringList cells{progress.patient, name(row.spec.control), QString::fromUtf8(row.spec.caption)};
+        for (const Stage stage : {Stage::PreTx, Stage::Progress, Stage::Final, Stage::PostTx}) {
+            QString cell;
+            for (qsizetype i = 0; i < progress.stages.size(); ++i) {
+                const ProgressStage& s = progress.stages[i];
+                if (s.stage == stage)
+                    cell = s.hasValues() ? row.values.value(i) : QString();
+            }
+            cells.append(cell);
+        }
+        cells.append(row.change);
+        appendCsvLine(out, cells, cells.size() - 1);
     }
     return out;
 }

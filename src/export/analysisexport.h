@@ -1,5 +1,6 @@
 #pragma once
 #include "bolton/boltontables.h"
+#include "progress/tweedprogress.h"
 
 #include <QList>
 #include <QMap>
@@ -46,5 +47,14 @@ QByteArray analysesToCsv(const QList<ExportedAnalysis>& analyses, const QString&
 // for its own kind.
 QByteArray csvHeader(const QString& kind);
 QByteArray csvRow(const ExportedAnalysis& analysis);
+
+// Treatment progress. A patient's stages as one JSON object (after a comma
+// and a line break unless `first`): the patient, the stages present, the
+// reason of each stage without values, and every row's values by stage with
+// its change. And the spreadsheet: one row per patient and measurement, a
+// column per stage.
+QByteArray progressJson(const TweedProgress& progress, bool first);
+QByteArray progressCsvHeader();
+QByteArray progressCsvRows(const TweedProgress& progress);
 
 }  // namespace vel

@@ -106,27 +106,44 @@ std::optional<TweedStageName> tweedStageName(const QString& fileName)
     return std::nullopt;
 }
 
-ProgressStage readProgressStage(const QString& path)
+ProgressStage progressStage(const QString& path, const TweedRecord& record)
 {
     ProgressStage s;
     s.path = path;
     if (const auto name = tweedStageName(QFileInfo(path).fileName()))
         s.stage = name->stage;
-    try {
-        const OpenedTweed o = openTweedRecord(readTweedFile(path));
-        if (!o.outcome.calculated()) {
-            s.problem = o.outcome.check.warning;
-            return s;
-        }
-        for (const TweedEntry& e : kTweedEntries)
-            s.shown.insert(QLatin1String(e.control), o.inputs.*e.input);
-        for (const auto& [control, text] : tweedResultTexts(o.outcome.results))
-            s.shown.insert(control, text);
-    } catch (const FileError& e) {
-        s.problem = e.reason();
-    } catch (const std::exception& e) {
-        s.problem = QString::fromLocal8Bit(e.what());
+    const OpenedTweed o = openTweedRecord(record);
+    if (!o.outcome.calculated()) {
+        s.problem = o.outcome.check.warning;
+        return s;
     }
+    for (const TweedEntry& e : kTweedEntries)
+        s.shown.insert(QLatin1String(e.control), o.inputs.*e.input);
+    for (const auto& [control, text] : tweedResultTexts(o.outcome.results))
+        s.shown.insert(control, text);
+    return s;
+}
+
+ProgressStage readProgressStage(const QString& path)
+{
+    QString problem;
+    try {
+        return progressStage(path, readTweedFile(path));
+    } catch (const FileError& e) {
+        problem = e.reason();
+    } catch (const std::exception& e) {
+        problem = QString::fromLocal8Bit(e.what());
+    }
+    return unreadStage(path, problem);
+}
+
+ProgressStage unreadStage(const QString& path, const QString& problem)
+{
+    ProgressStage s;
+    s.path = path;
+    if (const auto name = tweedStageName(QFileInfo(path).fileName()))
+        s.stage = name->stage;
+    s.problem = problem;
     return s;
 }
 

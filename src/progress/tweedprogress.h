@@ -56,6 +56,10 @@ std::optional<TweedStageName> tweedStageName(const QString& fileName);
 
 // Reads a stage file and runs OPEN's calculation on it; never throws.
 ProgressStage readProgressStage(const QString& path);
+// The same for a record already read; `path` names it (the stage comes from its name).
+ProgressStage progressStage(const QString& path, const TweedRecord& record);
+// A stage whose file could not be read, and why.
+ProgressStage unreadStage(const QString& path, const QString& problem);
 
 struct ProgressRow {
     ProgressRowSpec spec;

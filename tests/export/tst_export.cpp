@@ -1,6 +1,7 @@
 #include "bolton/boltonfile.h"
 #include "common/fileio.h"
 #include "export/analysisexport.h"
+#include "progress/tweedprogress.h"
 #include "tweed/tweedfile.h"
 
 #include <QDir>
@@ -132,6 +133,10 @@ class ExportTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void progressOfAFolder();
+    void progressRefusesTwoFilesOfOneStage();
+    void progressWithAStageCutShort();
+    void progressSpreadsheetAndReports();
     void jsonOfAFolder();
     void aFailedCheckIsAMessage();
     void aShortFileIsReportedAndTheRestExported();
@@ -644,6 +649,158 @@ void ExportTest::csvCellsCannotRunAsFormulas()
     if (!text.contains(QLatin1Char('\r')))
         QCOMPARE(rows[1][rows[0].indexOf(QStringLiteral("Patient"))], cell);
     QCOMPARE(rows[1][rows[0].indexOf(QStringLiteral("Messages"))], cell);
+}
+
+namespace {
+
+// A patient's stage file, the FMA given.
+QString writeStage(const QString& folder, const QString& patient, Stage stage, const char* fma)
+{
+    TweedRecord r = tweedCase(false);
+    r.patient = patient;
+    r.entries[0] = QLatin1String(fma);
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(patient + stageSuffix(stage));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(r.toBytes()) != TweedRecord::kSize)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QJsonArray jsonOf(const QByteArray& out)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        qWarning("not a JSON array: %s", qPrintable(error.errorString()));
+    return doc.array();
+}
+
+}  // namespace
+
+void ExportTest::progressOfAFolder()
+{
+    QTemporaryDir dir;
+    const QString analyses = dir.filePath(QStringLiteral("Analyses"));
+    writeStage(analyses, QStringLiteral("MARIA"), Stage::Final, "23.0");
+    writeStage(analyses, QStringLiteral("MARIA"), Stage::PreTx, "25.0");
+    for (const auto& [stage, fma] : {std::pair{Stage::PreTx, "31.0"}, std::pair{Stage::Progress, "29.5"},
+                                     std::pair{Stage::Final, "28.0"}, std::pair{Stage::PostTx, "28.5"}})
+        writeStage(analyses, QStringLiteral("ANA"), stage, fma);
+    // Another patient, whose name differs only in case, with one stage.
+    writeStage(analyses, QStringLiteral("Maria"), Stage::Progress, "20.0");
+    // A file named again beside its folder is still one stage.
+    const Run run = exportTool({QStringLiteral("--progress"), analyses,
+                                QDir(analyses).filePath(QStringLiteral("MARIA-FINAL.twe"))});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains("Maria: only one stage (PROGRESS); skipped"), run.err.constData());
+
+    const QJsonArray patients = jsonOf(run.out);
+    QCOMPARE(patients.size(), 2);
+    const QJsonObject ana = patients[0].toObject();
+    const QJsonObject maria = patients[1].toObject();
+    QCOMPARE(ana.value("patient").toString(), QStringLiteral("ANA"));
+    QCOMPARE(ana.value("stages").toArray(), (QJsonArray{"PRE-TX", "PROGRESS", "FINAL", "POST-TX"}));
+    QCOMPARE(maria.value("patient").toString(), QStringLiteral("MARIA"));
+    QCOMPARE(maria.value("stages").toArray(), (QJsonArray{"PRE-TX", "FINAL"}));
+    QVERIFY(!maria.contains("problems"));
+
+    // The rows in the table's order, by the Tweed tab's control names.
+    const QJsonArray rows = maria.value("rows").toArray();
+    QCOMPARE(rows.size(), progressRows().size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        QCOMPARE(rows[i].toObject().value("name").toString(), QLatin1String(progressRows()[i].control));
+    const QJsonObject fma = rows[0].toObject();
+    QCOMPARE(fma.value("values").toObject(), (QJsonObject{{"PRE-TX", "25.0"}, {"FINAL", "23.0"}}));
+    QCOMPARE(fma.value("change").toString(), QStringLiteral("-2.0"));
+    QCOMPARE(ana.value("rows").toArray()[0].toObject().value("change").toString(), QStringLiteral("-2.5"));
+    // Exactly what the core compares, row by row.
+    const TweedProgress core = compareStages(
+        QStringLiteral("MARIA"), {readProgressStage(QDir(analyses).filePath(QStringLiteral("MARIA-PRE-TX.twe"))),
+                                  readProgressStage(QDir(analyses).filePath(QStringLiteral("MARIA-FINAL.twe")))});
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QJsonObject row = rows[i].toObject();
+        QCOMPARE(row.value("values").toObject().value("FINAL").toString(), core.rows[i].values[1]);
+        QCOMPARE(row.value("change").toString(), core.rows[i].change);
+    }
+}
+
+void ExportTest::progressRefusesTwoFilesOfOneStage()
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a"));
+    const QString b = dir.filePath(QStringLiteral("b"));
+    writeStage(a, QStringLiteral("MARIA"), Stage::PreTx, "25.0");
+    writeStage(a, QStringLiteral("MARIA"), Stage::Final, "23.0");
+    writeStage(b, QStringLiteral("MARIA"), Stage::PreTx, "26.0");
+    writeStage(b, QStringLiteral("ANA"), Stage::PreTx, "26.0");
+    writeStage(b, QStringLiteral("ANA"), Stage::PostTx, "24.0");
+    const Run run = exportTool({QStringLiteral("--progress"), a, b});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QDir(a).filePath(QStringLiteral("MARIA-PRE-TX.twe")).toUtf8()), run.err.constData());
+    QVERIFY(run.err.contains(QDir(b).filePath(QStringLiteral("MARIA-PRE-TX.twe")).toUtf8()));
+    QVERIFY(run.err.contains("MARIA skipped"));
+    const QJsonArray patients = jsonOf(run.out);
+    QCOMPARE(patients.size(), 1);
+    QCOMPARE(patients[0].toObject().value("patient").toString(), QStringLiteral("ANA"));
+}
+
+void ExportTest::progressWithAStageCutShort()
+{
+    QTemporaryDir dir;
+    writeStage(dir.path(), QStringLiteral("ANA"), Stage::PreTx, "31.0");
+    const QString cut = writeStage(dir.path(), QStringLiteral("ANA"), Stage::Progress, "29.5");
+    writeStage(dir.path(), QStringLiteral("ANA"), Stage::Final, "28.0");
+    QVERIFY(QFile(cut).resize(120));
+    const Run run = exportTool({QStringLiteral("--progress"), dir.path()});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("ANA-PROGRESS.twe"), run.err.constData());
+    const QJsonObject ana = jsonOf(run.out)[0].toObject();
+    QCOMPARE(ana.value("stages").toArray(), (QJsonArray{"PRE-TX", "PROGRESS", "FINAL"}));
+    QVERIFY(!ana.value("problems").toObject().value("PROGRESS").toString().isEmpty());
+    const QJsonObject fma = ana.value("rows").toArray()[0].toObject();
+    QCOMPARE(fma.value("values").toObject(), (QJsonObject{{"PRE-TX", "31.0"}, {"FINAL", "28.0"}}));
+    QCOMPARE(fma.value("change").toString(), QStringLiteral("-3.0"));
+}
+
+void ExportTest::progressSpreadsheetAndReports()
+{
+    QTemporaryDir dir;
+    const QString analyses = dir.filePath(QStringLiteral("Analyses"));
+    writeStage(analyses, QStringLiteral("ANA, \"=HYPERLINK\""), Stage::PreTx, "25.0");
+    writeStage(analyses, QStringLiteral("ANA, \"=HYPERLINK\""), Stage::PostTx, "27.5");
+    copyData(dir.filePath(QStringLiteral("data")));
+    const QString csv = dir.filePath(QStringLiteral("csv"));
+    QCOMPARE(exportTool({QStringLiteral("--progress"), QStringLiteral("--csv"), csv, analyses}).exitCode, 0);
+    const QList<QStringList> rows = parseCsv(readFileBytes(QDir(csv).filePath(QStringLiteral("progress.csv"))));
+    QCOMPARE(rows.size(), 1 + progressRows().size());
+    QCOMPARE(rows[0], (QStringList{"Patient", "Row", "Measurement", "PRE-TX", "PROGRESS", "FINAL", "POST-TX", "Change"}));
+    QCOMPARE(rows[1], (QStringList{"ANA, \"=HYPERLINK\"", "twfma", "FMA", "25.0", "", "", "27.5", "+2.5"}));
+
+    const QString pdf = dir.filePath(QStringLiteral("pdf"));
+    const Run run = exportTool({QStringLiteral("--progress"), QStringLiteral("--pdf"), pdf, QStringLiteral("--data"),
+                                dir.filePath(QStringLiteral("data")), analyses});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(readFileBytes(QDir(pdf).filePath(QStringLiteral("ANA, \"=HYPERLINK\" - Treatment Progress.pdf"))).startsWith("%PDF"));
+
+    // Two patients whose names differ only in case, one of them hidden: two
+    // reports a case-blind disk keeps apart, neither hidden.
+    for (const QString& patient : {QStringLiteral(".Maria"), QStringLiteral(".MARIA")}) {
+        writeStage(analyses, patient, Stage::PreTx, "25.0");
+        writeStage(analyses, patient, Stage::Final, "23.0");
+    }
+    const QString more = dir.filePath(QStringLiteral("more"));
+    const Run two = exportTool({QStringLiteral("--progress"), QStringLiteral("--pdf"), more, QStringLiteral("--data"),
+                                dir.filePath(QStringLiteral("data")), analyses});
+    QCOMPARE(two.exitCode, 0);
+    QCOMPARE(QDir(more).entryList(QDir::Files, QDir::Name),
+             (QStringList{"ANA, \"=HYPERLINK\" - Treatment Progress.pdf", "MARIA - Treatment Progress.pdf",
+                          "Maria - Treatment Progress (2).pdf"}));
+    QVERIFY2(two.err.contains(".Maria: the report is Maria - Treatment Progress (2).pdf"), two.err.constData());
+    // One output at a time.
+    QCOMPARE(exportTool({QStringLiteral("--progress"), QStringLiteral("--json"), QStringLiteral("--pdf"), pdf, analyses})
+                 .exitCode,
+             2);
 }
 
 QTEST_GUILESS_MAIN(ExportTest)

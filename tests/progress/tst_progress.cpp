@@ -81,6 +81,9 @@ void ProgressTest::changeIsTheShownDifference_data()
     QTest::newRow("the more precise text decides") << "92.25" << "92.3" << number << "+0.05";
     // 1.15 is held as 1.1499999…: the change is still the shown 0.15.
     QTest::newRow("held below its half") << "1.0" << "1.15" << number << "+0.15";
+    // 0.3 - 0.1 is held as 0.1999…, 1.1 - 1.05 as 0.0499…: each is still the shown tenth or half-tenth.
+    QTest::newRow("held below the shown tenth") << "0.1" << "0.3" << number << "+0.2";
+    QTest::newRow("held below the half-tenth") << "1.1" << "1.05" << number << "-0.05";
     QTest::newRow("equal at different precision") << "0.10" << "0.1" << number << "0.00";
     QTest::newRow("percent up") << "68%" << "71%" << percent << "+3";
     QTest::newRow("percent none") << "70%" << "70%" << percent << "0";

@@ -13,6 +13,8 @@
 #include "tweed/tweedreport.h"
 #include "report/reportrenderer.h"
 #include "tweed/tweedfile.h"
+#include "progress/progressreport.h"
+#include "progress/tweedprogress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +26,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -34,6 +38,7 @@ namespace {
 
 const char* const kUsage =
     "usage: velmora-export [--json | --csv DIR] [--pdf DIR] [--data DIR] PATH...\n"
+    "       velmora-export --progress [--json | --csv DIR | --pdf DIR] [--data DIR] PATH...\n"
     "  PATH      a .twe or .bol file, or a folder whose .twe and .bol files (hidden ones too,\n"
     "            the suffix in any case) are taken in name order\n"
     "  --json    one JSON array on standard output (the default)\n"
@@ -42,7 +47,11 @@ const char* const kUsage =
     "            name from different folders give NAME.pdf, NAME (2).pdf... in the order given\n"
     "  --data DIR where Bolton.cef and the report definitions are (default: the working\n"
     "            directory if it holds them, else the installed data folder)\n"
-    "  --jobs N  reports made N at a time (default: one per processor core)\n";
+    "  --jobs N  reports made N at a time (default: one per processor core)\n"
+    "  --progress  each patient's Tweed stages side by side, with the change from the first\n"
+    "            to the last: JSON, progress.csv in the --csv folder, or\n"
+    "            \"NAME - Treatment Progress.pdf\" in the --pdf folder; a patient with one\n"
+    "            stage is skipped\n";
 
 // A spreadsheet that could not be written while the files were being read:
 // it ends the run, and is told apart from a file that could not be read.
@@ -53,6 +62,7 @@ struct OutputFailed {
 
 // Paths stay the bytes they were given as: see checkedio.h.
 struct Options {
+    bool progress = false;
     bool csv = false;
     QByteArray csvDir;
     QByteArray pdfDir;
@@ -86,6 +96,8 @@ std::optional<Options> parse(int argc, char* argv[], int& status)
         };
         if (arg == QLatin1String("--json")) {
             json = true;
+        } else if (arg == QLatin1String("--progress")) {
+            o.progress = true;
         } else if (arg == QLatin1String("--csv")) {
             o.csv = true;
             if (!value(o.csvDir)) {
@@ -126,6 +138,10 @@ std::optional<Options> parse(int argc, char* argv[], int& status)
     }
     if (json && o.csv) {
         status = usage("--json and --csv exclude each other");
+        return std::nullopt;
+    }
+    if (o.progress && (json || o.csv) && !o.pdfDir.isEmpty()) {
+        status = usage("--progress writes one of JSON, CSV or PDF");
         return std::nullopt;
     }
     if (o.paths.isEmpty()) {
@@ -216,6 +232,177 @@ QStringList pdfFileNames(const QList<vel::ExportedAnalysis>& analyses)
     return names;
 }
 
+// --progress: the given Tweed files grouped by patient (as the file names
+// say, case kept: "MARIA" and "Maria" are two patients), and per patient with
+// two stages or more the stages side by side, as OPEN of each shows it.
+int exportProgress(const Options& options)
+{
+    int exitCode = 0;
+    struct StageFile {
+        QByteArray file;
+        QString shown;
+        vel::Stage stage;
+    };
+    std::map<QString, std::vector<StageFile>> patients;
+    QSet<QByteArray> seen;
+    const auto take = [&](const QByteArray& file) {
+        const QString shown = exporttool::displayPath(file);
+        const auto name = vel::tweedStageName(QFileInfo(shown).fileName());
+        if (!name) {
+            complain(shown, QStringLiteral("not a Tweed stage file (NAME-PRE-TX.twe, -PROGRESS, -FINAL, -POST-TX)"));
+            exitCode = 1;
+            return;
+        }
+        // One file named twice (a folder and a file in it, or a link to
+        // it) is one stage, not two files claiming it.
+        char* real = ::realpath(file.constData(), nullptr);
+        const QByteArray key = real ? QByteArray(real) : file;
+        std::free(real);
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            patients[name->patient].push_back({file, shown, name->stage});
+        }
+    };
+    for (const QByteArray& path : options.paths) {
+        switch (exporttool::kindOf(path)) {
+        case exporttool::Kind::Folder:
+            try {
+                const exporttool::FolderListing names = exporttool::folderEntries(
+                    path, [](QByteArrayView name) { return analysisNamed(name.toByteArray()) == Analysis::Tweed; });
+                for (qsizetype i = 0; i < names.size(); ++i)
+                    take(exporttool::joinPath(path, names.name(i)));
+            } catch (const vel::FileError& e) {
+                complain(e.path(), e.reason());
+                exitCode = 1;
+            }
+            break;
+        case exporttool::Kind::Missing:
+            complain(exporttool::displayPath(path), QStringLiteral("no such file or folder"));
+            exitCode = 1;
+            break;
+        default:
+            take(path);
+        }
+    }
+
+    std::optional<exporttool::StreamedFile> csv;
+    std::optional<vel::ReportDefinitions> reports;
+    const vel::Report* report = nullptr;
+    const QByteArray definitionsFile = exporttool::joinPath(dataFolder(options), "An\xc3\xa1lises.rav");
+    try {
+        if (options.csv) {
+            csv.emplace(exporttool::joinPath(options.csvDir, "progress.csv"));
+            csv->append(vel::progressCsvHeader());
+        } else if (!options.pdfDir.isEmpty()) {
+            try {
+                reports = vel::ReportDefinitions::parse(exporttool::readWholeFile(definitionsFile, kDefinitionsCap),
+                                                        exporttool::displayPath(definitionsFile));
+            } catch (const vel::ReportError& e) {
+                complain(exporttool::displayPath(definitionsFile), e.text());
+                return 1;
+            }
+            report = reports->find(QStringLiteral("report5"));
+            if (!report) {
+                complain(exporttool::displayPath(definitionsFile), QStringLiteral("it has no report \"report5\""));
+                return 1;
+            }
+            if (const QString image = unreadableImage(*report, reports->baseDir()); !image.isEmpty()) {
+                complain(image, QStringLiteral("not a regular file; no report made"));
+                return 1;
+            }
+        }
+        QByteArray json = "[";
+        bool first = true;
+        QSet<QString> pdfNames;
+        for (auto& [patient, files] : patients) {
+            std::stable_sort(files.begin(), files.end(),
+                             [](const StageFile& a, const StageFile& b) { return int(a.stage) < int(b.stage); });
+            // Two files for one stage (from two folders): which is the stage
+            // cannot be told, so the patient is not compared at all.
+            bool twice = false;
+            for (std::size_t i = 1; i < files.size(); ++i) {
+                if (files[i].stage == files[i - 1].stage) {
+                    complain(files[i].shown, QStringLiteral("%1 has this stage in %2 too; %1 skipped")
+                                                 .arg(patient, files[i - 1].shown));
+                    twice = true;
+                }
+            }
+            if (twice) {
+                exitCode = 1;
+                continue;
+            }
+            if (files.size() < 2) {
+                std::fprintf(stderr, "%s: only one stage (%s); skipped\n", qPrintable(patient),
+                             qPrintable(vel::stageWord(files.front().stage)));
+                continue;
+            }
+            QList<vel::ProgressStage> stages;
+            for (const StageFile& f : files) {
+                try {
+                    stages.append(vel::progressStage(
+                        f.shown, vel::TweedRecord::fromBytes(exporttool::readFileHead(f.file, vel::TweedRecord::kSize))));
+                } catch (const vel::FileError& e) {
+                    // Named, and shown as its stage's reason; the others still compare.
+                    complain(f.shown, e.reason());
+                    exitCode = 1;
+                    stages.append(vel::unreadStage(f.shown, e.reason()));
+                }
+            }
+            const vel::TweedProgress progress = vel::compareStages(patient, stages);
+            if (csv) {
+                csv->append(vel::progressCsvRows(progress));
+            } else if (report) {
+                vel::ReportParameters values;
+                for (const auto& [name, value] : vel::progressReportParameters(progress)) {
+                    if (!value.isEmpty())
+                        values.insert(name, value);
+                }
+                // "MARIA" and "Maria" are two patients, but a USB disk takes
+                // their reports for one file; a hidden name would hide the report.
+                QString base = patient;
+                while (base.startsWith(QLatin1Char('.')))
+                    base.remove(0, 1);
+                base += QStringLiteral(" - Treatment Progress");
+                QString pdfName = base + QStringLiteral(".pdf");
+                for (int n = 2; pdfNames.contains(pdfName.toCaseFolded()); ++n)
+                    pdfName = QStringLiteral("%1 (%2).pdf").arg(base).arg(n);
+                if (pdfName != base + QStringLiteral(".pdf"))
+                    complain(patient, QStringLiteral("the report is %1: another patient's has the same name").arg(pdfName));
+                pdfNames.insert(pdfName.toCaseFolded());
+                try {
+                    exporttool::writeFileWhole(exporttool::joinPath(options.pdfDir, pdfName.toUtf8()),
+                                               vel::renderReportToPdf(*report, values, 1, reports->baseDir()));
+                } catch (const vel::FileError& e) {
+                    complain(e.path(), e.reason());
+                    exitCode = 1;
+                }
+            } else {
+                json += vel::progressJson(progress, first);
+                first = false;
+            }
+        }
+        if (csv) {
+            csv->commit();
+        } else if (!report) {
+            json += "\n]\n";
+            QString reason;
+            if (!exporttool::writeStandardOutput(json, reason)) {
+                complain(QStringLiteral("standard output"), reason);
+                exitCode = 1;
+            }
+        }
+    } catch (const vel::FileError& e) {
+        complain(e.path(), e.reason());
+        return 1;
+    }
+    QString reason;
+    if (!exporttool::closeStandardOutput(reason)) {
+        complain(QStringLiteral("standard output"), reason);
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -246,6 +433,9 @@ int main(int argc, char* argv[])
         complain(e.path(), e.reason());
         return 1;
     }
+
+    if (options->progress)
+        return exportProgress(*options);
 
     const QByteArray data = dataFolder(*options);
     const QByteArray tablesFile = exporttool::joinPath(data, "Bolton.cef");
