@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -180,6 +181,37 @@ void complain(const QString& path, const QString& reason)
     std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(reason));
 }
 
+// Each PATH given in turn, a folder's files whose names `wanted` takes in
+// name order; false when a path is missing or a folder cannot be listed
+// (each named on stderr), the others still taken.
+bool forEachInput(const QList<QByteArray>& paths, bool (*wanted)(Analysis),
+                  const std::function<void(const QByteArray&)>& take)
+{
+    bool ok = true;
+    for (const QByteArray& path : paths) {
+        switch (exporttool::kindOf(path)) {
+        case exporttool::Kind::Folder:
+            try {
+                const exporttool::FolderListing names = exporttool::folderEntries(
+                    path, [wanted](QByteArrayView name) { return wanted(analysisNamed(name.toByteArray())); });
+                for (qsizetype i = 0; i < names.size(); ++i)
+                    take(exporttool::joinPath(path, names.name(i)));
+            } catch (const vel::FileError& e) {
+                complain(e.path(), e.reason());
+                ok = false;
+            }
+            break;
+        case exporttool::Kind::Missing:
+            complain(exporttool::displayPath(path), QStringLiteral("no such file or folder"));
+            ok = false;
+            break;
+        default:
+            take(path);
+        }
+    }
+    return ok;
+}
+
 // The largest report-definition file taken; the shipped one is a few dozen kilobytes.
 constexpr qint64 kDefinitionsCap = 16 * 1024 * 1024;
 
@@ -263,27 +295,8 @@ int exportProgress(const Options& options)
             patients[name->patient].push_back({file, shown, name->stage});
         }
     };
-    for (const QByteArray& path : options.paths) {
-        switch (exporttool::kindOf(path)) {
-        case exporttool::Kind::Folder:
-            try {
-                const exporttool::FolderListing names = exporttool::folderEntries(
-                    path, [](QByteArrayView name) { return analysisNamed(name.toByteArray()) == Analysis::Tweed; });
-                for (qsizetype i = 0; i < names.size(); ++i)
-                    take(exporttool::joinPath(path, names.name(i)));
-            } catch (const vel::FileError& e) {
-                complain(e.path(), e.reason());
-                exitCode = 1;
-            }
-            break;
-        case exporttool::Kind::Missing:
-            complain(exporttool::displayPath(path), QStringLiteral("no such file or folder"));
-            exitCode = 1;
-            break;
-        default:
-            take(path);
-        }
-    }
+    if (!forEachInput(options.paths, [](Analysis a) { return a == Analysis::Tweed; }, take))
+        exitCode = 1;
 
     std::optional<exporttool::StreamedFile> csv;
     std::optional<vel::ReportDefinitions> reports;
@@ -527,29 +540,10 @@ int main(int argc, char* argv[])
         } else {
             json = vel::jsonStart();
         }
-        for (const QByteArray& path : options->paths) {
-            switch (exporttool::kindOf(path)) {
-            case exporttool::Kind::Folder:
-                try {
-                    // Everything named as an analysis, hidden or not, is exported
-                    // or named on stderr: nothing is passed over in silence.
-                    const exporttool::FolderListing names = exporttool::folderEntries(
-                        path, [](QByteArrayView name) { return analysisNamed(name.toByteArray()) != Analysis::None; });
-                    for (qsizetype i = 0; i < names.size(); ++i)
-                        take(exporttool::joinPath(path, names.name(i)));
-                } catch (const vel::FileError& e) {
-                    complain(e.path(), e.reason());
-                    exitCode = 1;
-                }
-                break;
-            case exporttool::Kind::Missing:
-                complain(exporttool::displayPath(path), QStringLiteral("no such file or folder"));
-                exitCode = 1;
-                break;
-            default:
-                take(path);
-            }
-        }
+        // Everything named as an analysis, hidden or not, is exported or
+        // named on stderr: nothing is passed over in silence.
+        if (!forEachInput(options->paths, [](Analysis a) { return a != Analysis::None; }, take))
+            exitCode = 1;
 
         if (options->csv) {
             tweedCsv->commit();
