@@ -67,12 +67,18 @@ QVariant ProgressModel::data(const QModelIndex& index, int role) const
             return row.spec.kind == ProgressKind::Text ? QString() : QStringLiteral("Show this row on the plot");
         return {};
     }
-    if (role == Qt::TextAlignmentRole)
+    const bool warning = column != changeColumn() && !progress_.stages[column - 1].hasValues();
+    if (role == Qt::TextAlignmentRole) {
+        // A warning spans its whole column: centred down it, it would sit
+        // far below the rows in view.
+        if (warning)
+            return int(Qt::AlignHCenter | Qt::AlignTop);
         return row.spec.kind == ProgressKind::Text ? int(Qt::AlignCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
+    }
     if (column == changeColumn())
         return role == Qt::DisplayRole ? row.change : QVariant();
     const ProgressStage& stage = progress_.stages[column - 1];
-    if (!stage.hasValues()) {
+    if (warning) {
         // The stage's column holds its warning instead of values.
         if (role == Qt::DisplayRole && index.row() == 0)
             return stage.problem;

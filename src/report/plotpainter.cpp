@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace vel {
 
@@ -109,24 +110,38 @@ void paintProgressPlot(QPainter& p, const QRectF& box, const ProgressPlot& plot,
                        QStringLiteral("%1\u2013%2").arg(QString::number(*s.normLow), QString::number(*s.normHigh)));
         }
 
-        // The line over the stages that have a value, a dot and its value at each.
+        // The line over the stages that have a value, a dot and its value at
+        // each. Across a stage without a value the line is dashed: the trend
+        // still reads, and the missing stage is not drawn as if measured.
         QPainterPath path;
-        bool drawing = false;
+        QPainterPath bridges;
+        std::optional<QPointF> last;
+        bool gap = false;
         for (int i = 0; i < stages; ++i) {
             const auto& v = s.values.value(i);
             if (!v) {
-                drawing = false;
+                gap = last.has_value();
                 continue;
             }
             const QPointF at(xAt(i), yAt(*v));
-            if (drawing)
+            if (last && !gap) {
                 path.lineTo(at);
-            else
+            } else {
+                if (last) {
+                    bridges.moveTo(*last);
+                    bridges.lineTo(at);
+                }
                 path.moveTo(at);
-            drawing = true;
+            }
+            last = at;
+            gap = false;
         }
         p.setPen(QPen(colour, 1.2 * point, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(path);
+        QPen dashed(colour, 0.8 * point, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin);
+        dashed.setDashPattern({3, 3});
+        p.setPen(dashed);
+        p.drawPath(bridges);
         for (int i = 0; i < stages; ++i) {
             const auto& v = s.values.value(i);
             if (!v)

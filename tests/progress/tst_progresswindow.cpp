@@ -66,6 +66,7 @@ void ProgressWindowTest::windowShowsWhatOpenShows()
     // The stage that fails its checks shows its warning down its column.
     QVERIFY(!m->index(0, 2).data().toString().isEmpty());
     QCOMPARE(w->table()->rowSpan(0, 2), m->rowCount());
+    QCOMPARE(m->index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignTop));
 
     // Each column is what OPEN of its file shows on the Tweed tab.
     const TweedProgress& p = m->progress();

@@ -1,10 +1,12 @@
 #include "report/reportdefinition.h"
 #include "common/fileio.h"
+#include "report/plotpainter.h"
 #include "report/reportrenderer.h"
 #include "progress/progressreport.h"
 #include "tweed/tweedfile.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -320,6 +322,7 @@ private Q_SLOTS:
     void unknownReportFindsNothing();
     void progressReportOnOnePage_data();
     void progressReportOnOnePage();
+    void plotDashesAcrossAStageWithoutValue();
 };
 
 void ReportFormatTest::initTestCase()
@@ -891,6 +894,59 @@ void ReportFormatTest::progressReportOnOnePage()
     }
     // "Total Chin" (or the last "Total" caption) has its values beside it.
     QVERIFY2(anbValues.size() >= 2, qPrintable(QString::number(anbValues.size())));
+}
+
+namespace {
+
+// The share of the columns strictly between a series' first and last dots in
+// which its colour shows: the pixels clearly coloured (not the greys of the
+// grid and text nor the pale band).
+double linedColumns(const QList<std::optional<double>>& values)
+{
+    ProgressPlot plot;
+    plot.stages = {QStringLiteral("PRE-TX"), QStringLiteral("PROGRESS"), QStringLiteral("FINAL")};
+    plot.series = {PlotSeries{QStringLiteral("FMA"), 22.0, 28.0, values}};
+    QImage image(900, 500, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintProgressPlot(painter, QRectF(0, 0, image.width(), image.height()), plot, 2.0);
+    }
+    const auto coloured = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return std::abs(c.red() - c.green()) + std::abs(c.green() - c.blue()) + std::abs(c.red() - c.blue()) > 120;
+    };
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (coloured(x, y)) {
+                columns.append(x);
+                break;
+            }
+        }
+    }
+    if (columns.size() < 2)
+        return -1;
+    // Leave out each dot's own columns.
+    const int from = columns.first() + 12;
+    const int to = columns.last() - 12;
+    int lined = 0;
+    for (int x = from; x < to; ++x)
+        lined += columns.contains(x);
+    return to > from ? double(lined) / (to - from) : -1;
+}
+
+}  // namespace
+
+void ReportFormatTest::plotDashesAcrossAStageWithoutValue()
+{
+    // Measured at every stage: one unbroken line.
+    const double solid = linedColumns({25.0, 26.5, 28.0});
+    QVERIFY2(solid > 0.9, qPrintable(QString::number(solid)));
+    // A stage without a value: the trend still drawn, dashed, not as if measured.
+    const double dashed = linedColumns({25.0, std::nullopt, 28.0});
+    QVERIFY2(dashed > 0.25 && dashed < 0.75, qPrintable(QString::number(dashed)));
 }
 
 QTEST_MAIN(ReportFormatTest)
