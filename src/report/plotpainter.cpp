@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace vel {
 
@@ -115,26 +114,22 @@ void paintProgressPlot(QPainter& p, const QRectF& box, const ProgressPlot& plot,
         // still reads, and the missing stage is not drawn as if measured.
         QPainterPath path;
         QPainterPath bridges;
-        std::optional<QPointF> last;
-        bool gap = false;
+        int last = -1;  // the last stage with a value
         for (int i = 0; i < stages; ++i) {
             const auto& v = s.values.value(i);
-            if (!v) {
-                gap = last.has_value();
+            if (!v)
                 continue;
-            }
             const QPointF at(xAt(i), yAt(*v));
-            if (last && !gap) {
+            if (last >= 0 && last == i - 1) {
                 path.lineTo(at);
             } else {
-                if (last) {
-                    bridges.moveTo(*last);
+                if (last >= 0) {
+                    bridges.moveTo(path.currentPosition());
                     bridges.lineTo(at);
                 }
                 path.moveTo(at);
             }
-            last = at;
-            gap = false;
+            last = i;
         }
         p.setPen(QPen(colour, 1.2 * point, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(path);

@@ -215,6 +215,56 @@ bool forEachInput(const QList<QByteArray>& paths, bool (*wanted)(Analysis),
 // The largest report-definition file taken; the shipped one is a few dozen kilobytes.
 constexpr qint64 kDefinitionsCap = 16 * 1024 * 1024;
 
+// The JSON array on standard output, written a quarter megabyte at a time as
+// it grows, so a folder of any size takes about the same memory. After a
+// write fails (told once on stderr) the rest is dropped.
+class JsonOutput {
+public:
+    JsonOutput() : buffer_(vel::jsonStart()) {}
+    void append(const QByteArray& bytes)
+    {
+        if (failed_)
+            return;
+        buffer_ += bytes;
+        if (buffer_.size() >= 256 * 1024)
+            flush();
+    }
+    // Ends the array; false when any of it could not be written.
+    bool finish()
+    {
+        append(vel::jsonEnd());
+        flush();
+        return !failed_;
+    }
+
+private:
+    void flush()
+    {
+        QString reason;
+        if (!failed_ && !exporttool::writeStandardOutput(buffer_, reason)) {
+            complain(QStringLiteral("standard output"), reason);
+            failed_ = true;
+        }
+        buffer_.resize(0);
+    }
+    QByteArray buffer_;
+    bool failed_ = false;
+};
+
+// The report layouts, or nothing with the reason on stderr.
+std::optional<vel::ReportDefinitions> readDefinitions(const QByteArray& file)
+{
+    try {
+        return vel::ReportDefinitions::parse(exporttool::readWholeFile(file, kDefinitionsCap),
+                                             exporttool::displayPath(file));
+    } catch (const vel::FileError& e) {
+        complain(e.path(), e.reason());
+    } catch (const vel::ReportError& e) {
+        complain(exporttool::displayPath(file), e.text());
+    }
+    return std::nullopt;
+}
+
 // An image a report draws from a file beside the definitions, when
 // something other than a regular file stands there: drawing it would wait on
 // a FIFO. Empty when every image can be drawn (or is simply absent).
@@ -232,33 +282,44 @@ QString unreadableImage(const vel::Report& report, const QString& baseDir)
     return {};
 }
 
+// A report's name never starts with a dot: a hidden report would look as if
+// it had not been made.
+QString unhidden(QString name)
+{
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    return name;
+}
+
+// BASE.pdf, or when a report of that name is already `taken` in the folder,
+// BASE (2).pdf, BASE (3).pdf...; compared without case, as a USB disk's file
+// system would. The name returned is taken from then on.
+QString freePdfName(const QString& base, QSet<QString>& taken)
+{
+    QString name = base + QStringLiteral(".pdf");
+    for (int n = 2; taken.contains(name.toCaseFolded()); ++n)
+        name = QStringLiteral("%1 (%2).pdf").arg(base).arg(n);
+    taken.insert(name.toCaseFolded());
+    return name;
+}
+
 // Each analysis's PDF is named after its file. Two files of one name (the
 // same patient's analysis from two folders) must not write one PDF over the
-// other: the later ones, in the order given, get " (2)", " (3)"... Names are
-// given to every analysis read, printed or not, so a name does not move when
-// an earlier analysis starts or stops passing its checks. Compared without
-// case, as a USB disk's file system would. A hidden file's report is not
-// hidden: it would look as if it had not been made.
+// other: the later ones, in the order given, are numbered. Names are given to
+// every analysis read, printed or not, so a name does not move when an
+// earlier analysis starts or stops passing its checks.
 QStringList pdfFileNames(const QList<vel::ExportedAnalysis>& analyses)
 {
     QSet<QString> taken;
     QStringList names;
-    const auto unhidden = [](QString name) {
-        while (name.startsWith(QLatin1Char('.')))
-            name.remove(0, 1);
-        return name;
-    };
     for (const vel::ExportedAnalysis& a : analyses) {
         const QFileInfo file(a.file);
         QString base = unhidden(file.completeBaseName());
         if (base.isEmpty())
             base = unhidden(file.fileName());  // ".twe"
-        QString name = base + QStringLiteral(".pdf");
-        for (int n = 2; taken.contains(name.toCaseFolded()); ++n)
-            name = QStringLiteral("%1 (%2).pdf").arg(base).arg(n);
+        const QString name = freePdfName(base, taken);
         if (name != base + QStringLiteral(".pdf"))
             complain(a.file, QStringLiteral("its report is %1: an earlier file has the same name").arg(name));
-        taken.insert(name.toCaseFolded());
         names << name;
     }
     return names;
@@ -307,13 +368,9 @@ int exportProgress(const Options& options)
             csv.emplace(exporttool::joinPath(options.csvDir, "progress.csv"));
             csv->append(vel::progressCsvHeader());
         } else if (!options.pdfDir.isEmpty()) {
-            try {
-                reports = vel::ReportDefinitions::parse(exporttool::readWholeFile(definitionsFile, kDefinitionsCap),
-                                                        exporttool::displayPath(definitionsFile));
-            } catch (const vel::ReportError& e) {
-                complain(exporttool::displayPath(definitionsFile), e.text());
+            reports = readDefinitions(definitionsFile);
+            if (!reports)
                 return 1;
-            }
             report = reports->find(QStringLiteral("report5"));
             if (!report) {
                 complain(exporttool::displayPath(definitionsFile), QStringLiteral("it has no report \"report5\""));
@@ -324,7 +381,9 @@ int exportProgress(const Options& options)
                 return 1;
             }
         }
-        QByteArray json = "[";
+        std::optional<JsonOutput> json;
+        if (!csv && !report)
+            json.emplace();
         bool first = true;
         QSet<QString> pdfNames;
         for (auto& [patient, files] : patients) {
@@ -371,17 +430,11 @@ int exportProgress(const Options& options)
                         values.insert(name, value);
                 }
                 // "MARIA" and "Maria" are two patients, but a USB disk takes
-                // their reports for one file; a hidden name would hide the report.
-                QString base = patient;
-                while (base.startsWith(QLatin1Char('.')))
-                    base.remove(0, 1);
-                base += QStringLiteral(" - Treatment Progress");
-                QString pdfName = base + QStringLiteral(".pdf");
-                for (int n = 2; pdfNames.contains(pdfName.toCaseFolded()); ++n)
-                    pdfName = QStringLiteral("%1 (%2).pdf").arg(base).arg(n);
+                // their reports for one file.
+                const QString base = unhidden(patient) + QStringLiteral(" - Treatment Progress");
+                const QString pdfName = freePdfName(base, pdfNames);
                 if (pdfName != base + QStringLiteral(".pdf"))
                     complain(patient, QStringLiteral("the report is %1: another patient's has the same name").arg(pdfName));
-                pdfNames.insert(pdfName.toCaseFolded());
                 try {
                     exporttool::writeFileWhole(exporttool::joinPath(options.pdfDir, pdfName.toUtf8()),
                                                vel::renderReportToPdf(*report, values, 1, reports->baseDir()));
@@ -390,20 +443,14 @@ int exportProgress(const Options& options)
                     exitCode = 1;
                 }
             } else {
-                json += vel::progressJson(progress, first);
+                json->append(vel::progressJson(progress, first));
                 first = false;
             }
         }
-        if (csv) {
+        if (csv)
             csv->commit();
-        } else if (!report) {
-            json += "\n]\n";
-            QString reason;
-            if (!exporttool::writeStandardOutput(json, reason)) {
-                complain(QStringLiteral("standard output"), reason);
-                exitCode = 1;
-            }
-        }
+        else if (json && !json->finish())
+            exitCode = 1;
     } catch (const vel::FileError& e) {
         complain(e.path(), e.reason());
         return 1;
@@ -462,20 +509,8 @@ int main(int argc, char* argv[])
     // kept until every name is known.
     std::optional<exporttool::StreamedFile> tweedCsv;
     std::optional<exporttool::StreamedFile> boltonCsv;
-    QByteArray json;
+    std::optional<JsonOutput> json;
     bool firstJson = true;
-    bool jsonFailed = false;
-    const auto writeJson = [&](bool last) {
-        if (jsonFailed || (!last && json.size() < 256 * 1024))
-            return;
-        QString reason;
-        if (!exporttool::writeStandardOutput(json, reason)) {
-            complain(QStringLiteral("standard output"), reason);
-            jsonFailed = true;
-            exitCode = 1;
-        }
-        json.resize(0);
-    };
     QList<vel::ExportedAnalysis> analyses;  // for the reports only
     const bool pdf = !options->pdfDir.isEmpty();
     const auto send = [&](vel::ExportedAnalysis a) {
@@ -486,9 +521,8 @@ int main(int argc, char* argv[])
                 throw OutputFailed{e.path(), e.reason()};
             }
         } else {
-            json += vel::jsonAnalysis(a, firstJson);
+            json->append(vel::jsonAnalysis(a, firstJson));
             firstJson = false;
-            writeJson(false);
         }
         if (pdf)
             analyses << std::move(a);
@@ -538,7 +572,7 @@ int main(int argc, char* argv[])
             tweedCsv->append(vel::csvHeader(QStringLiteral("tweed")));
             boltonCsv->append(vel::csvHeader(QStringLiteral("bolton")));
         } else {
-            json = vel::jsonStart();
+            json.emplace();
         }
         // Everything named as an analysis, hidden or not, is exported or
         // named on stderr: nothing is passed over in silence.
@@ -549,8 +583,8 @@ int main(int argc, char* argv[])
             tweedCsv->commit();
             boltonCsv->commit();
         } else {
-            json += vel::jsonEnd();
-            writeJson(true);
+            if (!json->finish())
+                exitCode = 1;
         }
     } catch (const vel::FileError& e) {
         // Neither spreadsheet is left half written: both temporary files go.
@@ -562,17 +596,9 @@ int main(int argc, char* argv[])
     }
 
     if (!options->pdfDir.isEmpty()) {
-        std::optional<vel::ReportDefinitions> reports;
-        try {
-            reports = vel::ReportDefinitions::parse(exporttool::readWholeFile(definitionsFile, kDefinitionsCap),
-                                                    exporttool::displayPath(definitionsFile));
-        } catch (const vel::FileError& e) {
-            complain(e.path(), e.reason());
+        const std::optional<vel::ReportDefinitions> reports = readDefinitions(definitionsFile);
+        if (!reports)
             return 1;
-        } catch (const vel::ReportError& e) {
-            complain(exporttool::displayPath(definitionsFile), e.text());
-            return 1;
-        }
         const QStringList pdfNames = pdfFileNames(analyses);
         // What is checked here is told in the order of the files; the reports
         // are then made on every core, each with its own renderer and values,
