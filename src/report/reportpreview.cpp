@@ -56,9 +56,15 @@ void QtReportViewer::show(const Report& report, const ReportParameters& params, 
     QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(kTitle);
     dialog.setWindowModality(Qt::ApplicationModal);
-    // A page at 100 % where the screen allows it.
+    // A page at 100 % where the screen allows it. A page wider than that (a
+    // landscape report) is fitted to the width instead: cut at the right, its
+    // last columns would not be seen at all.
     const QRect screen = dialog.screen()->availableGeometry();
-    dialog.resize(std::min(900, screen.width() * 9 / 10), std::min(1000, screen.height() * 9 / 10));
+    const int pageWidth = printer.pageLayout().fullRectPixels(dialog.logicalDpiX()).width();
+    constexpr int kAroundPage = 80;  // the frame, the page's margin and the scroll bar
+    dialog.resize(std::min(std::max(900, pageWidth + kAroundPage), screen.width() * 9 / 10),
+                  std::min(1000, screen.height() * 9 / 10));
+    const bool fullSize = pageWidth + kAroundPage <= dialog.width();
 
     auto* tools = new QToolBar(&dialog);
     auto* preview = new QPrintPreviewWidget(&printer, &dialog);
@@ -119,8 +125,12 @@ void QtReportViewer::show(const Report& report, const ReportParameters& params, 
     tools->addSeparator();
     add(QStringLiteral("Close"), QKeySequence::Close, [&] { dialog.reject(); });
 
-    preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    preview->setZoomFactor(1.0);
+    if (fullSize) {
+        preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        preview->setZoomFactor(1.0);
+    } else {
+        preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    }
     dialog.exec();
 }
 

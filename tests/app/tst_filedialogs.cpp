@@ -9,7 +9,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsView>
 #include <QHeaderView>
+#include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -110,6 +113,8 @@ class FileDialogsTest : public QObject {
 private Q_SLOTS:
     void openShowsTheFolderWithoutPlacesAndWithWholeColumns();
     void saveAsPdfOffersThePatientsReport();
+    void thePreviewShowsTheWholeWidth_data();
+    void thePreviewShowsTheWholeWidth();
 };
 
 void FileDialogsTest::openShowsTheFolderWithoutPlacesAndWithWholeColumns()
@@ -196,6 +201,43 @@ void FileDialogsTest::saveAsPdfOffersThePatientsReport()
     QCOMPARE(offered, QDir(work.path()).filePath(QStringLiteral("MARIA SILVA - report2.pdf")));
     QVERIFY(!QFile::exists(offered));  // cancelled: nothing written
     QVERIFY(!QSettings(QSettings::UserScope, QStringLiteral("QtProject")).contains(QStringLiteral("FileDialog/lastVisited")));
+}
+
+void FileDialogsTest::thePreviewShowsTheWholeWidth_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("portrait") << QStringLiteral("report2");
+    QTest::newRow("landscape, treatment progress") << QStringLiteral("report5");
+}
+
+void FileDialogsTest::thePreviewShowsTheWholeWidth()
+{
+    QFETCH(QString, name);
+    const vel::ReportDefinitions reports =
+        vel::ReportDefinitions::load(QString::fromUtf8(VELMORA_DATA_DIR "/Análises.rav"));
+    const vel::Report* report = reports.find(name);
+    QVERIFY(report);
+    int hidden = -1;
+    qreal zoom = 0;
+    const auto isPreview = [](QWidget* w) { return w->findChild<QPrintPreviewWidget*>() != nullptr; };
+    whenModal(isPreview, [&](QWidget* dialog) {
+        QCoreApplication::processEvents();
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        auto* view = preview ? preview->findChild<QGraphicsView*>() : nullptr;
+        if (view) {
+            hidden = view->horizontalScrollBar()->maximum();
+            zoom = preview->zoomFactor();
+        }
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    vel::QtMessenger messenger;
+    vel::QtDesktop desktop;
+    vel::QtReportViewer viewer(messenger, desktop);
+    viewer.show(*report, {{QStringLiteral("nome"), QStringLiteral("Patient:  MARIA SILVA")}}, 1, reports.baseDir(),
+                vel::pdfFileName(QStringLiteral("MARIA SILVA"), name));
+    // Nothing of the page lies beyond the right edge, and it is never enlarged.
+    QCOMPARE(hidden, 0);
+    QVERIFY2(zoom > 0 && zoom <= 1.0, qPrintable(QString::number(zoom)));
 }
 
 int main(int argc, char* argv[])
