@@ -80,12 +80,15 @@ void RecoveryKeeper::write(Page p, TabPage* tab, bool tell)
 {
     if (!tab->hasUnsavedWork())
         return;
-    const TypedEntries entries = tab->typedEntries();
-    if (written_.value(p) == entries)
+    RecoveryCopy copy = tab->recoveryCopy();
+    copy.tab = keyOf(p);
+    if (written_.contains(p) && written_.value(p) == copy)
         return;
     try {
-        folder_.write({keyOf(p), tab->patientName(), QDateTime::currentDateTime(), entries});
-        written_.insert(p, entries);
+        const RecoveryCopy unstamped = copy;
+        copy.written = QDateTime::currentDateTime();
+        folder_.write(copy);
+        written_.insert(p, unstamped);
         failing_ = false;
     } catch (const FileError& e) {
         if (tell && !failing_)
@@ -109,10 +112,23 @@ void RecoveryKeeper::flushAtExit()
         write(it.key(), it.value(), false);
 }
 
-void RecoveryKeeper::adopt(Page p, TabPage* tab, const TypedEntries& entries)
+void RecoveryKeeper::adopt(Page p, TabPage* tab, const RecoveryCopy& copy)
 {
     tabs_.insert(p, tab);
-    written_.insert(p, entries);
+    RecoveryCopy unstamped = copy;
+    unstamped.written = {};
+    written_.insert(p, unstamped);
+}
+
+void RecoveryKeeper::checkFolder()
+{
+    const QString reason = folder_.unusableReason();
+    if (reason.isEmpty())
+        return;
+    messenger_.warning(QStringLiteral("Velmora"),
+                       {QStringLiteral("No copy of unsaved work can be kept while Recovery is as it is:"),
+                        QStringLiteral("Recovery: %1.").arg(reason), QStringLiteral("Save your work to keep it.")});
+    failing_ = true;
 }
 
 }  // namespace vel

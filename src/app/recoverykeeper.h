@@ -28,7 +28,11 @@ public:
     static std::optional<Page> pageOf(const QString& key);
     static QStringList keys();
 
-    const RecoveryFolder& folder() const { return folder_; }
+    RecoveryFolder& folder() { return folder_; }
+    // At start: a Recovery that is a link (or no folder) is named once; no
+    // copy is kept until it is a plain folder, and no further box is raised
+    // for it.
+    void checkFolder();
     // Runs the writes after the last change; tests fire it by hand.
     QTimer* timer() { return &timer_; }
 
@@ -40,7 +44,7 @@ public:
     // answer it), and the timer stopped.
     void flushAtExit();
     // A copy restored into its tab: it is the tab's copy again, as written.
-    void adopt(Page p, TabPage* tab, const TypedEntries& entries);
+    void adopt(Page p, TabPage* tab, const RecoveryCopy& copy);
 
 private:
     void write(Page p, TabPage* tab, bool tell);
@@ -49,7 +53,8 @@ private:
     Messenger& messenger_;
     QTimer timer_;
     QMap<Page, TabPage*> tabs_;
-    QMap<Page, TypedEntries> written_;
+    // What each tab's copy holds, its time aside.
+    QMap<Page, RecoveryCopy> written_;
     bool failing_ = false;
 };
 

@@ -224,43 +224,38 @@ void Shell::runGuidance()
 
 void Shell::offerRecovery()
 {
-    const RecoveryFolder::Contents found = recovery_.folder().read(RecoveryKeeper::keys());
+    recovery_.checkFolder();
+    RecoveryFolder& folder = recovery_.folder();
+    const RecoveryFolder::Contents found = folder.claimLeftBehind(RecoveryKeeper::keys());
     QList<RecoveryFolder::SetAside> damaged = found.damaged;
     QList<std::pair<Page, RecoveryFolder::Found>> usable;
     for (const RecoveryFolder::Found& f : found.copies) {
         const Page p = *RecoveryKeeper::pageOf(f.copy.tab);
-        // Every entry must name a control the tab has: a copy from another
-        // version is not restored in part.
-        QStringList known;
-        for (const auto& [name, value] : mainWindow()->page(p)->typedEntries())
-            known.append(name);
-        const bool fits = std::all_of(f.copy.entries.cbegin(), f.copy.entries.cend(),
-                                      [&known](const auto& e) { return known.contains(e.first); });
-        if (fits) {
+        // Nothing a copy holds reaches a field that typing could not have
+        // put there, and a copy is never restored in part.
+        const QString refusal = mainWindow()->page(p)->copyRefusal(f.copy);
+        if (refusal.isEmpty())
             usable.append({p, f});
-            continue;
-        }
-        QString keptAs = f.file + QStringLiteral(".damaged");
-        for (int n = 2; QFileInfo::exists(keptAs); ++n)
-            keptAs = f.file + QStringLiteral(".damaged-%1").arg(n);
-        if (!QFile::rename(f.file, keptAs))
-            keptAs.clear();
-        damaged.append({f.file, QStringLiteral("it names fields this version of Velmora does not have"), keptAs});
+        else
+            damaged.append(folder.setAside(f, refusal));
     }
     if (!damaged.isEmpty()) {
         QStringList lines;
+        const QDir root(folder_.root());
         for (const RecoveryFolder::SetAside& d : std::as_const(damaged)) {
             // The boxes keep their lines as given: short ones, the file by
             // its place in the working folder.
-            lines.append(QStringLiteral("The recovery file Recovery/%1 cannot be used:").arg(QFileInfo(d.file).fileName()));
+            lines.append(QStringLiteral("The recovery file %1 cannot be used:").arg(root.relativeFilePath(d.file)));
             lines.append(QStringLiteral("    %1.").arg(d.reason));
             lines.append(d.keptAs.isEmpty() ? QStringLiteral("    It could not be moved and was left as it is.")
-                                            : QStringLiteral("    It was kept aside as %1.").arg(QFileInfo(d.keptAs).fileName()));
+                                            : QStringLiteral("    It was kept aside as %1.").arg(root.relativeFilePath(d.keptAs)));
         }
         messenger_.warning(QStringLiteral("Velmora"), lines);
     }
-    if (usable.isEmpty())
+    if (usable.isEmpty()) {
+        folder.releaseClaims();
         return;
+    }
 
     QStringList lines{QStringLiteral("Velmora ended with work that was not saved:")};
     for (const auto& [p, f] : std::as_const(usable)) {
@@ -273,19 +268,24 @@ void Shell::offerRecovery()
     lines.append(QStringLiteral("Do you want to restore it? The entries come back as they were typed;"));
     lines.append(QStringLiteral("press CALCULATE again for the results. No discards them."));
     const Messenger::Answer answer = messenger_.ask(QStringLiteral("Confirm"), lines);
-    if (answer == Messenger::Answer::Closed)
-        return;  // asked again at the next start
+    if (answer == Messenger::Answer::Closed) {
+        folder.releaseClaims();  // asked again at the next start
+        return;
+    }
     if (answer == Messenger::Answer::No) {
         for (const auto& [p, f] : std::as_const(usable))
-            guarded(messenger_, [] { return QStringLiteral("Velmora"); },
-                    [this, key = f.copy.tab] { recovery_.folder().remove(key); })();
+            guarded(messenger_, [] { return QStringLiteral("Velmora"); }, [&folder, f = f] { folder.discard(f); })();
+        folder.releaseClaims();
         return;
     }
     for (const auto& [p, f] : std::as_const(usable)) {
         TabPage* tab = mainWindow()->page(p);
-        tab->restoreEntries(f.copy.entries);
-        recovery_.adopt(p, tab, f.copy.entries);
+        tab->restoreCopy(f.copy);
+        // The copy is this program's now: a crash from here on offers it again.
+        guarded(messenger_, [] { return QStringLiteral("Velmora"); }, [&folder, f = f] { folder.take(f); })();
+        recovery_.adopt(p, tab, tab->recoveryCopy());
     }
+    folder.releaseClaims();
     constexpr std::pair<Page, SplashWindow::Choice> kChoices[] = {
         {Page::Tweed, SplashWindow::Choice::Tweed},     {Page::Bolton, SplashWindow::Choice::Bolton},
         {Page::Steiner, SplashWindow::Choice::Steiner}, {Page::Outline, SplashWindow::Choice::Outline},

@@ -69,8 +69,9 @@ BoltonTab::BoltonTab(const TabServices& services, QWidget* parent)
     offerFileOperations(this, NewRuns::Twice);
 
     plain(this, QStringLiteral("Patient"), {8, 10, 48, 24});
+    // No longer than the file keeps: SAVE would cut the rest off unseen.
     auto* patient = new EntryField(QStringLiteral("bpaciente"),
-                                   {KeyFilter::Name, Completion::None, 0, warnings::nameMild()}, messenger_, title_, this);
+                                   {KeyFilter::Name, Completion::None, 50, warnings::nameMild()}, messenger_, title_, this);
     patient->setEmptyMenu(emptyMenu_);
     patient->setGeometry(58, 10, 300, 24);
     fields_.insert(patient->objectName(), patient);
@@ -502,6 +503,31 @@ bool BoltonTab::showsCalculation() const
 {
     // Asked of the tab itself: the main window is disabled meanwhile.
     return !calculate_->isEnabledTo(this);
+}
+
+TypedEntries BoltonTab::fileState() const
+{
+    // A file's analysis is calculated without the molars' question.
+    return {{opened_->objectName(), opened_->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}};
+}
+
+QString BoltonTab::fileStateRefusal(const TypedEntries& state) const
+{
+    for (const auto& [name, value] : state) {
+        if (name != opened_->objectName())
+            return QStringLiteral("it holds a state (%1) this tab does not have").arg(name);
+        if (value != QLatin1String("0") && value != QLatin1String("1"))
+            return QStringLiteral("its flag %1 is neither set nor clear").arg(name);
+    }
+    return {};
+}
+
+void BoltonTab::restoreFileState(const TypedEntries& state)
+{
+    for (const auto& [name, value] : state) {
+        if (name == opened_->objectName())
+            opened_->setChecked(value == QLatin1String("1"));
+    }
 }
 
 }  // namespace vel

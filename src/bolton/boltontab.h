@@ -51,6 +51,9 @@ public:
 protected:
     QList<QWidget*> typedControls() const override;
     QString fileKind() const override { return QStringLiteral("Bolton Analysis"); }
+    TypedEntries fileState() const override;
+    QString fileStateRefusal(const TypedEntries& state) const override;
+    void restoreFileState(const TypedEntries& state) override;
 
 private:
     void buildRows(QWidget* frame);

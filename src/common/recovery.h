@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace vel {
@@ -22,6 +24,12 @@ struct RecoveryCopy {
     QString patient;  // as typed, possibly empty
     QDateTime written;
     TypedEntries entries;
+    // What the tab knew of its file beyond the entries (which file it shows,
+    // the flags its SAVE decides by), so that SAVE after a restore does what
+    // it would have done before. Empty in a copy of the first version.
+    TypedEntries state;
+    // The entries as the file on screen held them, when the tab showed one.
+    std::optional<TypedEntries> shown;
     friend bool operator==(const RecoveryCopy&, const RecoveryCopy&) = default;
 };
 
@@ -40,25 +48,38 @@ QByteArray recoveryBytes(const RecoveryCopy& copy);
 // format or version, a field missing or of the wrong kind.
 RecoveryCopy parseRecovery(const QByteArray& bytes);
 
-// The folder `Recovery` of the working folder: one file per tab, apart from
-// the patients' files. Made when the first copy is written.
+// The folder `Recovery` of the working folder, shared by every copy of the
+// program running on that folder. Each running program keeps its copies in a
+// folder of its own inside it, locked for as long as the program runs (the
+// lock goes with the process, however it ends), so two programs never read,
+// remove or overwrite each other's copies; the copies of a program that is
+// gone are found by the next one to start, which claims them by taking the
+// lock. `Recovery` itself must be a plain folder: a link there is refused.
 class RecoveryFolder {
 public:
     explicit RecoveryFolder(const WorkingFolder& folder);
+    ~RecoveryFolder();
+    RecoveryFolder(const RecoveryFolder&) = delete;
+    RecoveryFolder& operator=(const RecoveryFolder&) = delete;
 
     const QString& path() const { return path_; }
+    // Where this program keeps the copy of a tab (its own folder is made at
+    // the first write).
     QString fileFor(const QString& tab) const;
 
     // Written aside and renamed: a crash keeps the last whole copy.
-    void write(const RecoveryCopy& copy) const;
-    void remove(const QString& tab) const;
+    void write(const RecoveryCopy& copy);
+    void remove(const QString& tab);
+    // Why no copy can be kept now, or empty: `Recovery` is a link or no folder.
+    QString unusableReason() const;
 
     struct Found {
         QString file;
         RecoveryCopy copy;
+        QString origin;  // where it was found, for the messages
     };
     struct SetAside {
-        QString file;    // as it was named
+        QString file;    // where it was found
         QString reason;
         QString keptAs;  // where it is now; empty if it could not be moved
     };
@@ -66,13 +87,31 @@ public:
         QList<Found> copies;
         QList<SetAside> damaged;
     };
-    // Every copy found, in the tabs' order. A damaged file, one of another
-    // version or one that names no tab of this program is renamed aside
-    // (never deleted) and listed with its reason.
-    Contents read(const QStringList& tabs) const;
+    // The copies of programs that are gone (and of earlier versions, kept
+    // straight in `Recovery`), claimed by this one until they are taken,
+    // discarded or released: at most one per tab, the newest; the others wait
+    // for a later start. A damaged file, one of another version or one that
+    // names no tab of this program is set aside (never deleted) and listed
+    // with its reason.
+    Contents claimLeftBehind(const QStringList& tabs);
+    // A claimed copy the tab restored becomes this program's own.
+    void take(const Found& found);
+    // A claimed copy declined.
+    void discard(const Found& found);
+    // A claimed copy that cannot be used, renamed aside.
+    SetAside setAside(const Found& found, const QString& reason);
+    // Every claim left is given up, for the next start to find.
+    void releaseClaims();
 
 private:
+    struct Session;
+    std::unique_ptr<Session> newSession() const;
+    Session& ownSession();
+    void requirePlainFolder() const;
+
     QString path_;
+    std::unique_ptr<Session> own_;
+    QList<std::shared_ptr<Session>> claimed_;
 };
 
 }  // namespace vel

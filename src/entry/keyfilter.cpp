@@ -106,4 +106,18 @@ QString molarCorrectionWarning(const QString& text, bool classII, bool classIII)
     return QString();
 }
 
+bool couldBeTyped(KeyFilter filter, int maxLength, const QString& text)
+{
+    if (maxLength > 0 && text.size() > maxLength)
+        return false;
+    QString typed;
+    for (const QChar c : text) {
+        const FilterResult result = filterKey(filter, typed, c);
+        if (c == kBackspace || result.kind != FilterResult::Kind::Accept || result.character != c)
+            return false;
+        typed.append(c);
+    }
+    return true;
+}
+
 }  // namespace vel

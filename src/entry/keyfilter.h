@@ -30,6 +30,10 @@ constexpr QChar kBackspace = QChar(8);
 // One typed character against the field's current text.
 FilterResult filterKey(KeyFilter filter, const QString& text, QChar typed);
 QString complete(Completion completion, const QString& text);
+// Whether typing could have left exactly this text in a field: every
+// character passes the filter as it stands, unchanged, within the limit
+// (0: none). What a file or a copy brings in is held to it.
+bool couldBeTyped(KeyFilter filter, int maxLength, const QString& text);
 
 }  // namespace vel
 

@@ -199,6 +199,38 @@ void facial(Diagnosis& d, const GuideAnswers& g)
 
 }  // namespace
 
+const GuideAnswerControl kGuideAnswerControls[22] = {
+    {"daapinh", &GuideAnswers::daapinh},     {"menor", &GuideAnswers::menor},       {"maior", &GuideAnswers::maior},
+    {"dmapinh", &GuideAnswers::dmapinh},     {"dmrel", &GuideAnswers::dmrel},       {"dmpro", &GuideAnswers::dmpro},
+    {"dpadq", &GuideAnswers::dpadq},         {"dpinadeq", &GuideAnswers::dpinadeq}, {"clsim", &GuideAnswers::clsim},
+    {"horcl2", &GuideAnswers::horcl2},       {"direita", &GuideAnswers::direita},   {"esquerda", &GuideAnswers::esquerda},
+    {"sem", &GuideAnswers::sem},             {"horcl3", &GuideAnswers::horcl3},     {"aberta", &GuideAnswers::aberta},
+    {"profunda", &GuideAnswers::profunda},   {"suave", &GuideAnswers::suave},       {"media", &GuideAnswers::media},
+    {"severa", &GuideAnswers::severa},       {"desarm", &GuideAnswers::desarm},     {"dessuave", &GuideAnswers::dessuave},
+    {"dessevera", &GuideAnswers::dessevera},
+};
+
+QString answersText(const GuideAnswers& answers)
+{
+    QString text;
+    for (const GuideAnswerControl& c : kGuideAnswerControls)
+        text.append(answers.*c.member ? QLatin1Char('1') : QLatin1Char('0'));
+    return text;
+}
+
+std::optional<GuideAnswers> answersFromText(const QString& text)
+{
+    if (text.size() != qsizetype(std::size(kGuideAnswerControls)))
+        return std::nullopt;
+    GuideAnswers answers;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('0') && text.at(i) != QLatin1Char('1'))
+            return std::nullopt;
+        answers.*kGuideAnswerControls[i].member = text.at(i) == QLatin1Char('1');
+    }
+    return answers;
+}
+
 QString validateAnswers(const GuideAnswers& g)
 {
     if (g.daapinh && !g.menor && !g.maior)

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QString>
 #include <array>
 
@@ -33,6 +34,17 @@ struct GuideAnswers {
 
     friend bool operator==(const GuideAnswers&, const GuideAnswers&) = default;
 };
+
+// Every answer with the guide's control that gives it, in the guide's order.
+struct GuideAnswerControl {
+    const char* control;
+    bool GuideAnswers::*member;
+};
+extern const GuideAnswerControl kGuideAnswerControls[22];
+// The answers as a text of 22 "0"/"1", in that order, and back; nullopt for
+// a text that is not one.
+QString answersText(const GuideAnswers& answers);
+std::optional<GuideAnswers> answersFromText(const QString& text);
 
 // The first warning an incomplete answer set gets, or an empty text.
 QString validateAnswers(const GuideAnswers& answers);

@@ -2,6 +2,7 @@
 
 #include "common/actionguard.h"
 #include "common/desktop.h"
+#include "common/fileio.h"
 #include "common/messenger.h"
 #include "common/patientfiles.h"
 #include "entry/entryfield.h"
@@ -181,6 +182,36 @@ void HistoryTab::printClicked()
     reports_->setParameter(QStringLiteral("memo1"), memo);
     reports_->setLastPage(50);
     reports_->print(QStringLiteral("report3"), kTitle, patient_->text());
+}
+
+
+TypedEntries HistoryTab::fileState() const
+{
+    return {{QStringLiteral("shown path"), shownPath_}, {QStringLiteral("shown patient"), shownPatient_}};
+}
+
+QString HistoryTab::fileStateRefusal(const TypedEntries& state) const
+{
+    return noteStateRefusal(state, QStringLiteral("shown path"), {QStringLiteral("shown patient")}, kSuffix);
+}
+
+void HistoryTab::restoreFileState(const TypedEntries& state)
+{
+    for (const auto& [name, value] : state) {
+        if (name == QLatin1String("shown path"))
+            shownPath_ = value;
+        else if (name == QLatin1String("shown patient"))
+            shownPatient_ = value;
+    }
+    // The history below is shown again as its file holds it now; a file that
+    // cannot be read leaves it empty, as PRINT will say.
+    history_->clear();
+    if (!shownPath_.isEmpty()) {
+        try {
+            history_->setPlainText(readNoteFile(shownPath_).lines.join(QLatin1Char('\n')));
+        } catch (const FileError&) {
+        }
+    }
 }
 
 }  // namespace vel

@@ -42,6 +42,9 @@ public:
 protected:
     QList<QWidget*> typedControls() const override;
     QString fileKind() const override { return QStringLiteral("Treatment History"); }
+    TypedEntries fileState() const override;
+    QString fileStateRefusal(const TypedEntries& state) const override;
+    void restoreFileState(const TypedEntries& state) override;
 
 private:
     void showHistory(const NoteFile& note, const QString& path);

@@ -97,4 +97,18 @@ bool appendHistoryEntry(const QString& path, const QString& patient, const QStri
     return true;
 }
 
+QString noteStateRefusal(const QList<QPair<QString, QString>>& state, const QString& fileKey,
+                         const QStringList& others, const QString& suffix)
+{
+    for (const auto& [name, value] : state) {
+        if (name == fileKey) {
+            if (!value.isEmpty() && (!value.contains(suffix) || !QFileInfo(value).isAbsolute()))
+                return QStringLiteral("the file it names (%1) is not one this tab opens").arg(value.left(60));
+        } else if (!others.contains(name)) {
+            return QStringLiteral("it holds a state (%1) this tab does not have").arg(name);
+        }
+    }
+    return {};
+}
+
 }  // namespace vel

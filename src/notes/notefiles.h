@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -41,5 +43,12 @@ void writeOutlineFile(const QString& path, const QString& patient, const QString
 // the file existed before.
 bool appendHistoryEntry(const QString& path, const QString& patient, const QString& date,
                         const QStringList& description);
+
+// Why a note tab's state in a recovery copy could not be the tab's, or an
+// empty text: the file under `fileKey` must be one OPEN takes (an absolute
+// path with the tab's suffix, or none); other names than `fileKey` and
+// `others` are not the tab's.
+QString noteStateRefusal(const QList<QPair<QString, QString>>& state, const QString& fileKey,
+                         const QStringList& others, const QString& suffix);
 
 }  // namespace vel

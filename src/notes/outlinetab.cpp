@@ -2,6 +2,7 @@
 
 #include "common/actionguard.h"
 #include "common/desktop.h"
+#include "common/fileio.h"
 #include "common/messenger.h"
 #include "common/patientfiles.h"
 #include "entry/entryfield.h"
@@ -183,6 +184,26 @@ void OutlineTab::printClicked()
     reports_->setParameter(QStringLiteral("memo1"), memo);
     reports_->setLastPage(50);
     reports_->print(QStringLiteral("report4"), kTitle, patient_->text());
+}
+
+
+TypedEntries OutlineTab::fileState() const
+{
+    // SAVE updates the file the outline came from, and refuses any other.
+    return {{QStringLiteral("source"), source_}};
+}
+
+QString OutlineTab::fileStateRefusal(const TypedEntries& state) const
+{
+    return noteStateRefusal(state, QStringLiteral("source"), {}, kSuffix);
+}
+
+void OutlineTab::restoreFileState(const TypedEntries& state)
+{
+    for (const auto& [name, value] : state) {
+        if (name == QLatin1String("source"))
+            setSource(value);
+    }
 }
 
 }  // namespace vel

@@ -41,6 +41,9 @@ public:
 protected:
     QList<QWidget*> typedControls() const override;
     QString fileKind() const override { return QStringLiteral("Treatment Outline"); }
+    TypedEntries fileState() const override;
+    QString fileStateRefusal(const TypedEntries& state) const override;
+    void restoreFileState(const TypedEntries& state) override;
 
 private:
     QString outlinePath() const;

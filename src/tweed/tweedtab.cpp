@@ -1,5 +1,7 @@
 #include "tweed/tweedtab.h"
 
+#include "entry/keyfilter.h"
+
 #include "common/usagestats.h"
 #include "common/actionguard.h"
 #include "common/desktop.h"
@@ -177,10 +179,11 @@ void TweedTab::buildPatientRow()
         return f;
     };
     caption(this, QStringLiteral("Patient"), 8, 22);
-    make("twPaciente", {KeyFilter::Name, Completion::None, 0, warnings::nameStrict()}, this)
+    // No longer than the file keeps: SAVE would cut the rest off unseen.
+    make("twPaciente", {KeyFilter::Name, Completion::None, 50, warnings::nameStrict()}, this)
         ->setGeometry(58, 18, 250, 24);
     caption(this, QStringLiteral("Age"), 320, 22);
-    make("Idade", {KeyFilter::WholeNumber, Completion::None, 0, warnings::wholeNumber()}, this)
+    make("Idade", {KeyFilter::WholeNumber, Completion::None, 2, warnings::wholeNumber()}, this)
         ->setGeometry(350, 18, 44, 24);
 
     auto* gender = new QGroupBox(QStringLiteral("Gender"), this);
@@ -505,6 +508,8 @@ void TweedTab::applyGuidance(const GuideAnswers& answers)
     diagnosis_->present(suggestDiagnosis(guidanceInputs(shown_), answers));
     guidanceAnswers_ = answers;
     calculate_->setEnabled(false);
+    // The answers behind it belong in the recovery copy.
+    stateChanged();
 }
 
 QString TweedTab::patient() const
@@ -801,6 +806,79 @@ void TweedTab::openPath(const QString& path)
             companions_->runGuidance();
         else
             window()->setEnabled(true);
+    }
+}
+
+namespace {
+
+const QString kReplace = QStringLiteral("replace IMPA");
+const QString kGuide = QStringLiteral("guide");
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+}  // namespace
+
+TypedEntries TweedTab::fileState() const
+{
+    // The hidden flags SAVE and CALCULATE decide by; the IMPA a file brought;
+    // the guide's answers, which the clinician gave and the copy keeps.
+    const GuideAnswers answers = diagnosis_->isFilled() ? guidanceAnswers_
+                                 : companions_          ? companions_->guideAnswers()
+                                                        : GuideAnswers{};
+    return {{opened_->objectName(), flag(opened_->isChecked())},
+            {partial_->objectName(), flag(partial_->isChecked())},
+            {complete_->objectName(), flag(complete_->isChecked())},
+            {kReplace, flag(replace_->isChecked())},
+            {QStringLiteral("dcopcres"), field("dcopcres")->text()},
+            {kGuide, answersText(answers)}};
+}
+
+QString TweedTab::fileStateRefusal(const TypedEntries& state) const
+{
+    for (const auto& [name, value] : state) {
+        if (name == opened_->objectName() || name == partial_->objectName() || name == complete_->objectName()
+            || name == kReplace) {
+            if (value != QLatin1String("0") && value != QLatin1String("1"))
+                return QStringLiteral("its flag %1 (%2) is neither set nor clear").arg(name, value.left(24));
+        } else if (name == QLatin1String("dcopcres")) {
+            const EntryField* replacement = field("dcopcres");
+            if (value.size() > replacement->maxLength()
+                || !couldBeTyped(replacement->rule().filter, replacement->rule().maxLength, value))
+                return QStringLiteral("its entry for dcopcres could not have been typed there");
+        } else if (name == kGuide) {
+            if (!answersFromText(value))
+                return QStringLiteral("its answers of the guide are damaged");
+        } else {
+            return QStringLiteral("it holds a state (%1) this tab does not have").arg(name);
+        }
+    }
+    return {};
+}
+
+void TweedTab::restoreFileState(const TypedEntries& state)
+{
+    QHash<QString, QString> s;
+    for (const auto& [name, value] : state)
+        s.insert(name, value);
+    auto on = [&s](const QString& name) { return s.value(name) == QLatin1String("1"); };
+    // A file's analysis goes straight on at CALCULATE, with the IMPA it
+    // brought. Otherwise the flags are CALCULATE's and SAVE's to set again:
+    // the results are not restored, so neither is their acceptance.
+    const bool fromFile = on(opened_->objectName());
+    opened_->setChecked(fromFile);
+    partial_->setChecked(fromFile && on(partial_->objectName()));
+    complete_->setChecked(fromFile && on(complete_->objectName()));
+    if (fromFile && on(kReplace)) {
+        replace_->setChecked(true);
+        field("dcopcres")->setText(s.value(QStringLiteral("dcopcres")));
+    }
+    if (companions_) {
+        const std::optional<GuideAnswers> answers = answersFromText(s.value(kGuide));
+        if (answers && !(*answers == GuideAnswers{}))
+            companions_->setGuideAnswers(*answers);
     }
 }
 

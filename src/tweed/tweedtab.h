@@ -76,6 +76,9 @@ public:
 protected:
     QList<QWidget*> typedControls() const override;
     QString fileKind() const override { return stageWord(stage()); }
+    TypedEntries fileState() const override;
+    QString fileStateRefusal(const TypedEntries& state) const override;
+    void restoreFileState(const TypedEntries& state) override;
 
 private:
     void showCaution();

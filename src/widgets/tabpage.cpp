@@ -1,6 +1,11 @@
 #include "widgets/tabpage.h"
 
+#include "entry/entryfield.h"
+#include "entry/keyfilter.h"
+
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QHash>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,18 +36,82 @@ TypedEntries TabPage::typedEntries() const
     return entries;
 }
 
-QStringList TabPage::restoreEntries(const TypedEntries& entries)
+namespace {
+
+const QString kShownPatient = QStringLiteral("shown patient");
+const QString kShownKind = QStringLiteral("shown kind");
+
+// A text for a message: short, whatever the copy held.
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + (text.size() > 24 ? text.left(24) + QChar(0x2026) : text) + QLatin1Char('"');
+}
+
+}  // namespace
+
+RecoveryCopy TabPage::recoveryCopy() const
+{
+    RecoveryCopy copy;
+    copy.patient = patientName();
+    copy.entries = typedEntries();
+    copy.state = fileState();
+    if (showsFile_) {
+        copy.shown = saved_;
+        copy.state.append({kShownPatient, shownPatient_});
+        copy.state.append({kShownKind, shownKind_});
+    }
+    return copy;
+}
+
+QString TabPage::fileStateRefusal(const TypedEntries& state) const
+{
+    if (!state.isEmpty())
+        return QStringLiteral("it holds a state (%1) this tab does not have").arg(state.constFirst().first);
+    return {};
+}
+
+QString TabPage::copyRefusal(const RecoveryCopy& copy) const
 {
     QHash<QString, QWidget*> controls;
     for (QWidget* w : typedControls())
         controls.insert(w->objectName(), w);
-    QStringList unknown;
-    for (const auto& [name, value] : entries) {
+    QHash<const QObject*, QString> chosen;  // a radio group and the button chosen in it
+    for (const auto& [name, value] : copy.entries) {
         QWidget* w = controls.value(name);
-        if (!w) {
-            unknown.append(name);
-            continue;
+        if (!w)
+            return QStringLiteral("it names fields this version of Velmora does not have");
+        if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+            const auto* field = qobject_cast<const EntryField*>(w);
+            if (value.size() > line->maxLength()
+                || (field && !couldBeTyped(field->rule().filter, field->rule().maxLength, value)))
+                return QStringLiteral("its entry for %1 (%2) could not have been typed there").arg(name, quoted(value));
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            if (value != QLatin1String("0") && value != QLatin1String("1"))
+                return QStringLiteral("its entry for %1 (%2) is neither ticked nor clear").arg(name, quoted(value));
+            if (value == QLatin1String("1") && button->autoExclusive()) {
+                const QObject* group = button->group() ? static_cast<const QObject*>(button->group()) : button->parent();
+                if (chosen.contains(group) && chosen.value(group) != name)
+                    return QStringLiteral("it chooses both %1 and %2, of which only one can be chosen")
+                        .arg(chosen.value(group), name);
+                chosen.insert(group, name);
+            }
         }
+    }
+    TypedEntries state;
+    for (const auto& entry : copy.state) {
+        if (entry.first != kShownPatient && entry.first != kShownKind)
+            state.append(entry);
+    }
+    return fileStateRefusal(state);
+}
+
+void TabPage::restoreCopy(const RecoveryCopy& copy)
+{
+    QHash<QString, QWidget*> controls;
+    for (QWidget* w : typedControls())
+        controls.insert(w->objectName(), w);
+    for (const auto& [name, value] : copy.entries) {
+        QWidget* w = controls.value(name);
         if (auto* line = qobject_cast<QLineEdit*>(w)) {
             line->setText(value);
         } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
@@ -56,7 +125,25 @@ QStringList TabPage::restoreEntries(const TypedEntries& entries)
             box->setChecked(value == QLatin1String("1"));
         }
     }
-    return unknown;
+    TypedEntries state;
+    QString shownPatient;
+    QString shownKind;
+    for (const auto& [name, value] : copy.state) {
+        if (name == kShownPatient)
+            shownPatient = value;
+        else if (name == kShownKind)
+            shownKind = value;
+        else
+            state.append({name, value});
+    }
+    restoreFileState(state);
+    // Last: whatever the tab did on the way, the file it shows is the one it
+    // showed, with the entries that file held.
+    showsFile_ = copy.shown.has_value();
+    saved_ = copy.shown.value_or(TypedEntries{});
+    shownPatient_ = showsFile_ ? shownPatient : QString();
+    shownKind_ = showsFile_ ? shownKind : QString();
+    changed();
 }
 
 bool TabPage::hasUnsavedWork() const

@@ -77,9 +77,18 @@ public:
     // tab and from what was last opened or saved.
     bool hasUnsavedWork() const;
     TypedEntries typedEntries() const;
-    // Sets the entries as typing would, so the tab's reactions run; nothing
-    // is calculated or saved. Returns the names the tab has no control for.
-    QStringList restoreEntries(const TypedEntries& entries);
+    // The tab's unsaved work as a recovery copy: the entries, and what the
+    // tab knew of its file (the file it shows, the flags SAVE decides by).
+    RecoveryCopy recoveryCopy() const;
+    // Why a copy cannot come back on this tab, naming the field: a control
+    // the tab has not, a text that typing could not have left in its field,
+    // two choices of one group, a state the tab could not have been in.
+    // Empty when it can.
+    QString copyRefusal(const RecoveryCopy& copy) const;
+    // Sets the entries as typing would, so the tab's reactions run, and the
+    // state of its file as it was; nothing is calculated or saved. Only for
+    // a copy copyRefusal passes.
+    void restoreCopy(const RecoveryCopy& copy);
     // Called once the tab is built: an empty tab is what it is now, and
     // every typed change from now on is told by contentsChanged.
     void watchForChanges();
@@ -100,6 +109,14 @@ protected:
     virtual QList<QWidget*> typedControls() const { return {}; }
     // The stage or kind of file the tab would save now.
     virtual QString fileKind() const { return {}; }
+    // What the tab knows of its file beyond the typed entries, for a recovery
+    // copy; why such a state could not be this tab's; and the state set back
+    // (after the entries).
+    virtual TypedEntries fileState() const { return {}; }
+    virtual QString fileStateRefusal(const TypedEntries& state) const;
+    virtual void restoreFileState(const TypedEntries& state) { Q_UNUSED(state) }
+    // Something the recovery copy carries changed that is not an entry.
+    void stateChanged() { changed(); }
     // The tab shows its patient's file now, just opened or saved: what it
     // holds is in that file.
     void showsFile();

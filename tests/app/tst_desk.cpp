@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -56,8 +57,30 @@ struct DeskFixture : AppFixture {
     }
     QString title() const { return main()->windowTitle(); }
     bool modified() const { return main()->isWindowModified(); }
-    QString recoveryFile(const char* key) const { return scratch.path(QStringLiteral("Recovery/%1.json").arg(QLatin1String(key))); }
+    QString recoveryFile(const char* key) const { return shell->recovery().folder().fileFor(QLatin1String(key)); }
 };
+
+RecoveryCopy copyOf(const QString& tab, const QString& patient, const QDateTime& written, const TypedEntries& entries)
+{
+    RecoveryCopy copy;
+    copy.tab = tab;
+    copy.patient = patient;
+    copy.written = written;
+    copy.entries = entries;
+    return copy;
+}
+
+// Every recovery copy left in the folder, wherever a program keeps it.
+QStringList copiesLeft(const ScratchFolder& scratch, const QString& name = QStringLiteral("*.json"))
+{
+    QStringList found;
+    QDirIterator it(scratch.path(QStringLiteral("Recovery")), {name}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(it.next());
+    found.sort();
+    return found;
+}
 
 const QString kDash = QStringLiteral(" \u2014 Velmora");
 
@@ -305,10 +328,11 @@ void DeskTest::recoveryCopyIsWrittenAtTheEnd()
         shell.launcher()->becomeLauncher();
         shell.launcher()->findChild<QPushButton*>(QStringLiteral("Button4"))->click();
         typeBoltonCase(shell.mainWindow(), QStringLiteral("LUÍSA"));
-        QVERIFY(!QFileInfo::exists(scratch.path(QStringLiteral("Recovery/bolton.json"))));
+        QVERIFY(copiesLeft(scratch).isEmpty());
         // The program ends at once, before the timer.
     }
-    const RecoveryCopy copy = parseRecovery(readFileBytes(scratch.path(QStringLiteral("Recovery/bolton.json"))));
+    QCOMPARE(copiesLeft(scratch, QStringLiteral("bolton.json")).size(), 1);
+    const RecoveryCopy copy = parseRecovery(readFileBytes(copiesLeft(scratch).constFirst()));
     QCOMPARE(copy.patient, QStringLiteral("LUÍSA"));
     QVERIFY(copy.entries.contains(qMakePair(QStringLiteral("bpaciente"), QStringLiteral("LUÍSA"))));
 }
@@ -337,16 +361,25 @@ void DeskTest::recoveryCopiesAreRead_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
-    const RecoveryCopy good{QStringLiteral("tweed"), QStringLiteral("ANA"), QDateTime(QDate(2026, 12, 1), QTime(9, 30)),
-                            {{QStringLiteral("twPaciente"), QStringLiteral("ANA")}}};
+    RecoveryCopy good = copyOf(QStringLiteral("tweed"), QStringLiteral("ANA"), QDateTime(QDate(2026, 12, 1), QTime(9, 30)),
+                               {{QStringLiteral("twPaciente"), QStringLiteral("ANA")}});
+    good.state = {{QStringLiteral("abrir"), QStringLiteral("1")}};
+    good.shown = TypedEntries{{QStringLiteral("twPaciente"), QStringLiteral("ANA")}};
     const QByteArray bytes = recoveryBytes(good);
     QTest::newRow("whole") << bytes << QString();
+    // A copy of the first version has no state of its file: it shows none.
+    QByteArray first = recoveryBytes(copyOf(good.tab, good.patient, good.written, good.entries));
+    first.replace("\"version\": 2", "\"version\": 1");
+    first.replace(QByteArray(",\n    \"shown\": null"), QByteArray());
+    first.replace(QByteArray(",\n    \"state\": [\n    ]"), QByteArray());
+    QVERIFY(!first.contains("state") && !first.contains("shown"));
+    QTest::newRow("first version") << first << QString();
     QTest::newRow("empty") << QByteArray() << QStringLiteral("cut short");
     QTest::newRow("cut short") << bytes.left(bytes.size() / 2) << QStringLiteral("cut short");
     QTest::newRow("another format") << QByteArray(R"({"format": "notes", "version": 1})")
                                     << QStringLiteral("not a recovery copy");
     QByteArray later = bytes;
-    later.replace("\"version\": 1", "\"version\": 2");
+    later.replace("\"version\": 2", "\"version\": 3");
     QTest::newRow("another version") << later << QStringLiteral("another version");
     QByteArray noEntries = bytes;
     noEntries.replace("\"entries\"", "\"entrees\"");
@@ -357,6 +390,9 @@ void DeskTest::recoveryCopiesAreRead_data()
     QByteArray badTime = bytes;
     badTime.replace("2026-12-01T09:30:00", "yesterday");
     QTest::newRow("time damaged") << badTime << QStringLiteral("time");
+    QByteArray badState = bytes;
+    badState.replace("\"1\"\n", "1\n");
+    QTest::newRow("state of the wrong kind") << badState << QStringLiteral("state");
 }
 
 void DeskTest::recoveryCopiesAreRead()
@@ -367,7 +403,12 @@ void DeskTest::recoveryCopiesAreRead()
         const RecoveryCopy copy = parseRecovery(bytes);
         QCOMPARE(copy.patient, QStringLiteral("ANA"));
         QCOMPARE(copy.written, QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
-        QCOMPARE(recoveryBytes(copy), bytes);
+        if (bytes.contains("\"version\": 1")) {
+            QVERIFY(copy.state.isEmpty());
+            QVERIFY(!copy.shown);
+        } else {
+            QCOMPARE(recoveryBytes(copy), bytes);
+        }
         return;
     }
     try {
@@ -383,18 +424,19 @@ namespace {
 // A program that ended with a Tweed case typed and an outline half written.
 void leaveWork(const ScratchFolder& scratch)
 {
-    const RecoveryFolder folder(scratch.folder());
+    // A program gone: its folder is unlocked when this one goes.
+    RecoveryFolder folder(scratch.folder());
     TypedEntries tweed{{QStringLiteral("twPaciente"), QStringLiteral("MARIA SILVA")},
                        {QStringLiteral("Idade"), QStringLiteral("12")},
                        {QStringLiteral("GenFem"), QStringLiteral("1")},
                        {QStringLiteral("inter1"), QStringLiteral("1")}};
     for (int i = 0; i < 20; ++i)
         tweed.append({QLatin1String(kTweedEntries[i].control), QLatin1String(kCase[i])});
-    folder.write({QStringLiteral("tweed"), QStringLiteral("MARIA SILVA"), QDateTime(QDate(2026, 12, 10), QTime(17, 5)),
-                  tweed});
-    folder.write({QStringLiteral("outline"), QStringLiteral("ANA"), QDateTime(QDate(2026, 12, 10), QTime(17, 6)),
-                  {{QStringLiteral("popaciente"), QStringLiteral("ANA")},
-                   {QStringLiteral("outline"), QStringLiteral("Line one\nLine two")}}});
+    folder.write(copyOf(QStringLiteral("tweed"), QStringLiteral("MARIA SILVA"), QDateTime(QDate(2026, 12, 10), QTime(17, 5)),
+                        tweed));
+    folder.write(copyOf(QStringLiteral("outline"), QStringLiteral("ANA"), QDateTime(QDate(2026, 12, 10), QTime(17, 6)),
+                        {{QStringLiteral("popaciente"), QStringLiteral("ANA")},
+                         {QStringLiteral("outline"), QStringLiteral("Line one\nLine two")}}));
 }
 
 struct Restart {
@@ -446,10 +488,11 @@ void DeskTest::restoreFillsTheFieldsAndComputesNothing()
     QVERIFY(main->isVisible());
     QCOMPARE(main->pages()->currentIndex(), main->indexOf(Page::Tweed));
     QCOMPARE(main->windowTitle(), QStringLiteral("MARIA SILVA[*]") + kDash);
-    // The copies stay until the work is saved or cleared.
-    QVERIFY(QFileInfo::exists(scratch.path(QStringLiteral("Recovery/tweed.json"))));
+    // The copies stay until the work is saved or cleared, the program's own now.
+    RecoveryFolder& own = r.shell->recovery().folder();
+    QCOMPARE(copiesLeft(scratch), (QStringList{own.fileFor(QStringLiteral("outline")), own.fileFor(QStringLiteral("tweed"))}));
     main->outline()->newClicked();
-    QVERIFY(!QFileInfo::exists(scratch.path(QStringLiteral("Recovery/outline.json"))));
+    QCOMPARE(copiesLeft(scratch), QStringList{own.fileFor(QStringLiteral("tweed"))});
 }
 
 void DeskTest::declinedRestoreRemovesTheCopies()
@@ -460,12 +503,14 @@ void DeskTest::declinedRestoreRemovesTheCopies()
         // Closed without an answer: asked again next time.
         Restart r(scratch, {Messenger::Answer::Closed});
         QCOMPARE(r.messenger.boxes.size(), 1);
-        QVERIFY(QFileInfo::exists(scratch.path(QStringLiteral("Recovery/tweed.json"))));
+        QCOMPARE(copiesLeft(scratch).size(), 2);
     }
     Restart r(scratch, {Messenger::Answer::No});
     QCOMPARE(r.messenger.boxes.size(), 1);
-    QVERIFY(!QFileInfo::exists(scratch.path(QStringLiteral("Recovery/tweed.json"))));
-    QVERIFY(!QFileInfo::exists(scratch.path(QStringLiteral("Recovery/outline.json"))));
+    QCOMPARE(copiesLeft(scratch), QStringList());
+    // Nothing of the program gone is left either.
+    QCOMPARE(QDir(scratch.path(QStringLiteral("Recovery"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
     QVERIFY(!r.shell->mainWindow()->isVisible());
 }
 
@@ -480,11 +525,11 @@ void DeskTest::damagedCopiesAreNamedAndKeptAside()
         file.write(bytes);
     };
     put(QStringLiteral("bolton.json"), "{\"format\": \"Velmora recovery\", \"vers");
-    put(QStringLiteral("chart.json"), recoveryBytes({QStringLiteral("chart"), QString(), QDateTime::currentDateTime(), {}}));
+    put(QStringLiteral("chart.json"), recoveryBytes(copyOf(QStringLiteral("chart"), QString(), QDateTime::currentDateTime(), {})));
     // A control this version does not have.
     put(QStringLiteral("steiner.json"),
-        recoveryBytes({QStringLiteral("steiner"), QString(), QDateTime::currentDateTime(),
-                       {{QStringLiteral("stpaciente"), QStringLiteral("X")}, {QStringLiteral("stnew"), QStringLiteral("1")}}}));
+        recoveryBytes(copyOf(QStringLiteral("steiner"), QString(), QDateTime::currentDateTime(),
+                             {{QStringLiteral("stpaciente"), QStringLiteral("X")}, {QStringLiteral("stnew"), QStringLiteral("1")}})));
     // Asked to keep none of it, the question is still about the good copies.
     Restart r(scratch, {Messenger::Answer::No});
     QCOMPARE(r.messenger.boxes.size(), 2);

@@ -7,6 +7,7 @@
 #include "entry/entryfield.h"
 #include "support/appfixture.h"
 #include "tweed/tweedtab.h"
+#include "tweed/tweedfile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void worksheetButtonOpensTheWorksheet();
     void molarCorrectionWarnsOnLeave();
     void aCountThatCannotBeWrittenStopsTheCalculation();
+    void nameAndAgeStopAtWhatTheFileKeeps();
 };
 
 void TweedTabTest::checksStopInOrderWithoutCounting_data()
@@ -384,6 +386,28 @@ void TweedTabTest::aCountThatCannotBeWrittenStopsTheCalculation()
     QVERIFY(f.messenger.last().text().startsWith(QStringLiteral("Stats.cef: ")));
     QCOMPARE(f.text("twanbres"), QString());
     QCOMPARE(f.caption("tCalcular"), QStringLiteral("CALCULATE"));
+}
+
+void TweedTabTest::nameAndAgeStopAtWhatTheFileKeeps()
+{
+    // SAVE keeps 50 letters of the name and 2 digits of the age: typing
+    // stops there, so what is saved is what was shown.
+    TweedFixture f;
+    f.typeCase();
+    const QString name = QStringLiteral("MARIA DA CONCEICAO DOS SANTOS PEREIRA DE ALBUQUERQUE");
+    QVERIFY(name.size() > 50);
+    for (const char* control : {"twPaciente", "Idade"})
+        f.field(control)->clear();
+    QTest::keyClicks(f.field("twPaciente"), name);
+    QTest::keyClicks(f.field("Idade"), QStringLiteral("123"));
+    QCOMPARE(f.field("twPaciente")->text(), name.left(50));
+    QCOMPARE(f.field("Idade")->text(), QStringLiteral("12"));
+    f.messenger.answers = {Messenger::Answer::Yes};
+    f.click("tCalcular");
+    f.click("tsalvar");
+    const TweedRecord r = readTweedFile(f.analyses(name.left(50) + QStringLiteral("-PRE-TX.twe")));
+    QCOMPARE(r.patient, name.left(50));
+    QCOMPARE(r.age, QStringLiteral("12"));
 }
 
 QTEST_MAIN(TweedTabTest)
