@@ -2,6 +2,9 @@
 // Each feeds arbitrary bytes through the whole path the program takes after
 // reading: a crash, a hang, a leak or undefined behaviour is a finding.
 #include "common/usagestats.h"
+#include "common/recovery.h"
+#include "entry/keyfilter.h"
+#include "guidance/guidancerules.h"
 #include "bolton/boltoncalc.h"
 #include "bolton/boltonfile.h"
 #include "bolton/boltontables.h"
@@ -68,6 +71,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     (void)vel::textLines(lines.join(QLatin1Char('\n')));
     (void)vel::unstorableCharacters(lines.join(QLatin1Char('\n')));
+#elif defined(FUZZ_RECOVERY)
+    // A recovery copy is what a crash, a damaged disk or anybody with the
+    // folder left: it is read whole or refused, and read back as written.
+    try {
+        const vel::RecoveryCopy copy =
+            vel::parseRecovery(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+        // Once written by the program, a copy reads back to itself.
+        const vel::RecoveryCopy again = vel::parseRecovery(vel::recoveryBytes(copy));
+        if (!(vel::parseRecovery(vel::recoveryBytes(again)) == again))
+            __builtin_trap();
+        for (const auto& [name, value] : copy.entries + copy.state) {
+            for (const vel::KeyFilter f : {vel::KeyFilter::PositiveReal, vel::KeyFilter::SignedReal,
+                                           vel::KeyFilter::WholeNumber, vel::KeyFilter::Name})
+                (void)vel::couldBeTyped(f, 50, value);
+            if (const auto answers = vel::answersFromText(value); answers && vel::answersText(*answers) != value)
+                __builtin_trap();
+        }
+    } catch (const vel::DamagedRecovery& e) {
+        (void)e.reason();
+    }
 #elif defined(FUZZ_REPORTS)
     try {
         const vel::ReportDefinitions defs = vel::ReportDefinitions::parse(
