@@ -119,6 +119,7 @@ private Q_SLOTS:
     void downFromTheFilterEntersTheList();
     void refreshKeepsFilterSortingAndSelection();
     void theFolderIsWatchedWhileTheWindowIsUp();
+    void theListFollowsAnalysesRenamedOrReplaced();
 
     void cleanupTestCase();
 
@@ -587,7 +588,8 @@ void PatientsTest::theFolderIsWatchedWhileTheWindowIsUp()
     QVERIFY(watcher);
     QVERIFY(watcher->directories().isEmpty());
     window.show();
-    QCOMPARE(watcher->directories(), QStringList{f.folder().analyses()});
+    // The working folder too, for "Analyses" to be renamed or replaced.
+    QCOMPARE(watcher->directories(), (QStringList{f.folder().root(), f.folder().analyses()}));
     QCOMPARE(window.model()->rowCount(), 1);
 
     // A tab saving: the new copy written aside, then renamed into place.
@@ -603,6 +605,54 @@ void PatientsTest::theFolderIsWatchedWhileTheWindowIsUp()
     f.bolton(QStringLiteral("CARLA"));
     window.show();  // read again on every showing
     QCOMPARE(window.model()->rowCount(), 3);
+}
+
+void PatientsTest::theListFollowsAnalysesRenamedOrReplaced()
+{
+    Folder f;
+    f.bolton(QStringLiteral("ANA"));
+    PatientsWindow window(f.folder());
+    window.show();
+    QCOMPARE(shownNames(*window.view()->model()), QStringList{"ANA"});
+    QSignalSpy reset(window.model(), &QAbstractItemModel::modelReset);
+    auto waitFor = [&](const QStringList& names) {
+        while (shownNames(*window.view()->model()) != names) {
+            if (!reset.wait(10000))
+                return false;
+        }
+        return true;
+    };
+    QDir root(f.dir.path());
+    const QString analyses = f.folder().analyses();
+
+    // Renamed away: the list says the folder is missing, then shows the new
+    // folder made in its place, and goes on following that one.
+    QVERIFY(root.rename(QStringLiteral("Analyses"), QStringLiteral("Analyses 2023")));
+    QVERIFY2(waitFor({}), "the list still shows the renamed folder");
+    QVERIFY2(window.countLabel()->text().contains(QStringLiteral("no folder named \"Analyses\"")),
+             qPrintable(window.countLabel()->text()));
+    QVERIFY(root.mkdir(QStringLiteral("Analyses")));
+    f.bolton(QStringLiteral("BRUNO"));
+    QVERIFY2(waitFor({"BRUNO"}), "the new folder is not shown");
+    replaceFile(f.path(QStringLiteral("CARLA.bol")), BoltonRecord().toBytes());
+    QVERIFY2(waitFor({"BRUNO", "CARLA"}), "a file saved into the new folder is not shown");
+
+    // Replaced by a folder moved into its place (a backup put back).
+    QVERIFY(root.mkdir(QStringLiteral("Backup")));
+    BoltonRecord dora;
+    dora.patient = QStringLiteral("DORA");
+    replaceFile(root.filePath(QStringLiteral("Backup/DORA.bol")), dora.toBytes());
+    QVERIFY(root.rename(QStringLiteral("Analyses"), QStringLiteral("Analyses old")));
+    QVERIFY(root.rename(QStringLiteral("Backup"), QStringLiteral("Analyses")));
+    QVERIFY2(waitFor({"DORA"}), "the list still shows the replaced folder");
+    replaceFile(f.path(QStringLiteral("EVA.bol")), BoltonRecord().toBytes());
+    QVERIFY2(waitFor({"DORA", "EVA"}), "a file saved into the folder put back is not shown");
+    // The folders moved away are no longer followed.
+    replaceFile(root.filePath(QStringLiteral("Analyses old/FABIO.bol")), BoltonRecord().toBytes());
+    replaceFile(f.path(QStringLiteral("GIL.bol")), BoltonRecord().toBytes());
+    QVERIFY(waitFor({"DORA", "EVA", "GIL"}));
+    QCOMPARE(window.model()->rowOf(QStringLiteral("FABIO")), -1);
+    QCOMPARE(window.findChild<QFileSystemWatcher*>()->directories().count(analyses), 1);
 }
 
 QTEST_MAIN(PatientsTest)
