@@ -35,10 +35,11 @@ QString shownTime(qint64 msecs)
 }
 
 // Names sort with accents and case ignored, and names that fold alike
-// ("MARIA", "Maria") in a fixed order among themselves.
+// ("MARIA", "Maria") in a fixed order among themselves; of two that look
+// alike, the one that is valid text first.
 QString nameSortKey(const PatientEntry& p)
 {
-    return p.folded + QChar(0) + p.name;
+    return p.folded + QChar(0) + p.name + QChar(0) + (p.key == p.name ? QChar(u'0') : QChar(u'1')) + p.key;
 }
 
 struct Classified {
@@ -208,12 +209,16 @@ PatientListing listPatients(const WorkingFolder& folder)
                                           "Windows disk), so it cannot be opened. Rename the file to open it.");
         }
 
-        auto row = rows.constFind(c->name);
+        // The suffix is ASCII: as many bytes as characters.
+        const QString key = decodable ? c->name
+                                      : QChar(0) + QString::fromLatin1(bytes.chopped(fileName.size() - c->name.size()));
+        auto row = rows.constFind(key);
         if (row == rows.constEnd()) {
-            row = rows.insert(c->name, int(listing.patients.size()));
+            row = rows.insert(key, int(listing.patients.size()));
             PatientEntry p;
             p.name = c->name;
             p.folded = foldForSearch(c->name);
+            p.key = key;
             listing.patients.append(std::move(p));
         }
         listing.patients[*row].files[static_cast<int>(c->kind)] = std::move(file);
@@ -265,9 +270,16 @@ void PatientsModel::refresh()
     beginResetModel();
     listing_ = std::move(listing);
     rows_.clear();
+    keys_.clear();
     rows_.reserve(listing_.patients.size());
-    for (int i = 0; i < listing_.patients.size(); ++i)
-        rows_.insert(listing_.patients[i].name, i);
+    keys_.reserve(listing_.patients.size());
+    for (int i = 0; i < listing_.patients.size(); ++i) {
+        const PatientEntry& p = listing_.patients[i];
+        keys_.insert(p.key, i);
+        // Of two names that look alike, the one that is valid text.
+        if (p.key == p.name || !rows_.contains(p.name))
+            rows_.insert(p.name, i);
+    }
     endResetModel();
 }
 

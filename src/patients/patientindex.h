@@ -40,6 +40,10 @@ struct PatientFile {
 struct PatientEntry {
     QString name;    // the file name without its suffix, case kept
     QString folded;  // foldForSearch(name)
+    // Tells apart two patients whose names only look alike: the name, or for
+    // a name that is not valid text (shown as Windows-1252 would show it)
+    // the bytes it was read from.
+    QString key;
     std::array<PatientFile, kPatientFileKinds> files;
     int newest = -1;  // the kind of the newest readable file, -1 for none
 
@@ -78,8 +82,11 @@ public:
     void refresh();
 
     const QList<PatientEntry>& patients() const { return listing_.patients; }
-    // The row of a patient (names compare exactly), -1 if none.
+    // The row of a patient (names compare exactly; of two that look alike,
+    // the one whose files open), -1 if none.
     int rowOf(const QString& name) const { return rows_.value(name, -1); }
+    // The row of a PatientEntry::key, -1 if none.
+    int rowOfKey(const QString& key) const { return keys_.value(key, -1); }
     int unreadableCount() const { return listing_.unreadable; }
     // Why the folder could not be listed, for the window to show.
     QString folderProblem() const { return listing_.problem; }
@@ -97,6 +104,7 @@ private:
     WorkingFolder folder_;
     PatientListing listing_;
     QHash<QString, int> rows_;
+    QHash<QString, int> keys_;
 };
 
 // Keeps the patients whose name holds the typed text, accents and case

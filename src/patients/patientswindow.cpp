@@ -173,14 +173,14 @@ void PatientsWindow::refresh()
     QString patient;
     int column = PatientsModel::PatientColumn;
     if (const QModelIndex current = filter_->mapToSource(view_->currentIndex()); current.isValid()) {
-        patient = model_->patients().at(current.row()).name;
+        patient = model_->patients().at(current.row()).key;
         column = current.column();
     }
     const int scrolled = view_->verticalScrollBar()->value();
 
     model_->refresh();
 
-    if (const int row = model_->rowOf(patient); row >= 0) {
+    if (const int row = model_->rowOfKey(patient); row >= 0) {
         const QModelIndex index = filter_->mapFromSource(model_->index(row, column));
         if (index.isValid())
             view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -241,9 +241,11 @@ QString PatientsWindow::currentPatient(int* stages) const
         return {};
     const PatientEntry& p = model_->patients().at(current.row());
     if (stages) {
+        // Only files that can be named to open them: a name that is not
+        // valid text would compare another patient's files.
         for (const PatientFileKind k : {PatientFileKind::PreTx, PatientFileKind::Progress, PatientFileKind::Final,
                                         PatientFileKind::PostTx})
-            *stages += p.files[static_cast<int>(k)].exists ? 1 : 0;
+            *stages += p.files[static_cast<int>(k)].path.isEmpty() ? 0 : 1;
     }
     return p.name;
 }

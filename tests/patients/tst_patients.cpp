@@ -12,6 +12,7 @@
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void unrelatedFilesAreIgnored();
     void patientAndNewestOpenTheNewestReadableFile();
     void aMissingFolderIsAMessage();
+    void namesThatOnlyLookAlikeAreBothListed();
     void tenThousandFiles();
 
     // Finding and sorting.
@@ -305,6 +307,48 @@ void PatientsTest::aMissingFolderIsAMessage()
     QVERIFY(QDir(root.path()).mkdir(QStringLiteral("Analyses")));
     window.refresh();
     QCOMPARE(window.countLabel()->text(), QStringLiteral("No patient files in \"Analyses\" yet"));
+}
+
+void PatientsTest::namesThatOnlyLookAlikeAreBothListed()
+{
+    Folder f;
+    // ÉLIO's Tweed file in UTF-8 and, copied from an old Windows disk, in
+    // Windows-1252 bytes: both show as "ÉLIO-PRE-TX.twe".
+    const QString utf8 = f.tweed(QString::fromUtf8("ÉLIO"), Stage::PreTx);
+    f.tweed(QString::fromUtf8("ÉLIO"), Stage::Final);
+    const QByteArray raw = QFile::encodeName(f.path(QString())) + "/\xC9LIO-PRE-TX.twe";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+        QSKIP("this file system refuses a name that is not UTF-8");
+    const QByteArray bytes = TweedRecord().toBytes();
+    // Qt cannot name the file to remove it with the folder.
+    const auto remove = qScopeGuard([&] { ::unlink(raw.constData()); });
+    const bool written = ::write(fd, bytes.constData(), bytes.size()) == bytes.size();
+    ::close(fd);
+    QVERIFY(written);
+    f.bolton(QStringLiteral("ZECA"));
+
+    PatientsWindow window(f.folder());
+    window.show();
+    const Model& m = *window.model();
+    QCOMPARE(shownNames(m), (QStringList{QString::fromUtf8("ÉLIO"), QString::fromUtf8("ÉLIO"), "ZECA"}));
+    QCOMPARE(m.unreadableCount(), 1);
+    // The name given by rowOf is the one that opens.
+    const int opens = m.rowOf(QString::fromUtf8("ÉLIO"));
+    QCOMPARE(marks(m, opens), QStringLiteral("R-R----"));
+    QCOMPARE(m.index(opens, Model::PreTxColumn).data(Model::PathRole).toString(), utf8);
+    const int other = 1 - opens;
+    QCOMPARE(marks(m, other), QStringLiteral("U------"));
+    QVERIFY(m.index(other, Model::PreTxColumn).data(Model::PathRole).toString().isEmpty());
+    QVERIFY(m.index(other, Model::PreTxColumn).data(Qt::ToolTipRole).toString().contains(QStringLiteral("not valid text")));
+    QCOMPARE(window.countLabel()->text(), QStringLiteral("3 patients \u00b7 1 file cannot be read (point at a \u2717 to see why)"));
+
+    // Its stages cannot be opened, so they are not offered side by side.
+    auto* progress = window.findChild<QPushButton*>(QStringLiteral("patientsProgress"));
+    window.view()->setCurrentIndex(window.filter()->mapFromSource(m.index(opens, Model::PatientColumn)));
+    QVERIFY(progress->isEnabled());
+    window.view()->setCurrentIndex(window.filter()->mapFromSource(m.index(other, Model::PatientColumn)));
+    QVERIFY(!progress->isEnabled());
 }
 
 void PatientsTest::tenThousandFiles()
