@@ -109,11 +109,18 @@ struct ReadJob {
 };
 
 // The program keeps to its one thread: 10,000 small files are read in well
-// under the time the window may take to come up.
+// under the time the window may take to come up, and a look at the folder
+// after a save reads only the file saved.
 void readAll(std::vector<ReadJob>& jobs)
 {
     for (ReadJob& job : jobs)
         job.file->problem = readProblem(job.file->path, job.kind);
+}
+
+FileStamp stampOf(const struct stat& st)
+{
+    return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 QString folderProblem(const WorkingFolder& folder, int error)
@@ -162,7 +169,7 @@ QString foldForSearch(const QString& text)
     return kept.toCaseFolded();
 }
 
-PatientListing listPatients(const WorkingFolder& folder)
+PatientListing listPatients(const WorkingFolder& folder, const PatientListing* previous)
 {
     PatientListing listing;
     const QByteArray analyses = QFile::encodeName(folder.analyses());
@@ -198,9 +205,12 @@ PatientListing listPatients(const WorkingFolder& folder)
         PatientFile file;
         file.exists = true;
         file.fileName = fileName;
+        file.diskName = bytes;
         struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0)
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0) {
             file.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+            file.stamp = stampOf(st);
+        }
         if (decodable) {
             file.path = shown.filePath(fileName);
             file.problem = stageConflict(fileName, c->kind);
@@ -229,7 +239,15 @@ PatientListing listPatients(const WorkingFolder& folder)
     jobs.reserve(rows.size() * 2);
     for (PatientEntry& p : listing.patients) {
         for (int k = 0; k < kPatientFileKinds; ++k) {
-            if (p.files[k].exists && p.files[k].problem.isEmpty())
+            const PatientFile& file = p.files[k];
+            if (!file.exists || !file.problem.isEmpty())
+                continue;
+            bool unchanged = false;
+            if (previous && file.stamp) {
+                const auto seen = previous->readWell.constFind(file.diskName);
+                unchanged = seen != previous->readWell.constEnd() && *seen == *file.stamp;
+            }
+            if (!unchanged)
                 jobs.push_back({&p.files[k], static_cast<PatientFileKind>(k)});
         }
     }
@@ -237,6 +255,8 @@ PatientListing listPatients(const WorkingFolder& folder)
     for (PatientEntry& p : listing.patients) {
         for (int k = 0; k < kPatientFileKinds; ++k) {
             const PatientFile& file = p.files[k];
+            if (file.readable() && file.stamp)
+                listing.readWell.insert(file.diskName, *file.stamp);
             if (file.exists && !file.readable())
                 ++listing.unreadable;
             if (file.readable() && (p.newest < 0 || file.modified > p.files[p.newest].modified))
@@ -266,7 +286,7 @@ PatientsModel::PatientsModel(WorkingFolder folder, QObject* parent)
 
 void PatientsModel::refresh()
 {
-    PatientListing listing = listPatients(folder_);
+    PatientListing listing = listPatients(folder_, &listing_);
     beginResetModel();
     listing_ = std::move(listing);
     rows_.clear();

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // The patients list: every patient that has a file in the Analyses folder,
 // each file read with the reader its tab uses, so the list never promises a
@@ -25,6 +26,16 @@ QString patientFileSuffix(PatientFileKind kind);
 // either was spelt: "joao" and "JOÃO" both fold to "joao".
 QString foldForSearch(const QString& text);
 
+// What a file was when it was listed: a file with the same stamp is taken
+// as unchanged. A save replaces the file (a new inode) and dates it.
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 struct PatientFile {
     bool exists = false;
     // Empty when absent, or when the name on disk cannot be given back to
@@ -33,6 +44,8 @@ struct PatientFile {
     QString fileName;     // as shown
     qint64 modified = 0;  // milliseconds since the epoch
     QString problem;      // why it cannot be read; empty when it can
+    QByteArray diskName;  // the name's bytes, as the folder holds them
+    std::optional<FileStamp> stamp;  // none when the file could not be looked at
 
     bool readable() const { return exists && problem.isEmpty(); }
 };
@@ -54,12 +67,17 @@ struct PatientListing {
     QList<PatientEntry> patients;  // in name order
     int unreadable = 0;            // files listed that cannot be read
     QString problem;               // why the folder itself could not be listed
+    // The files that were read without a problem, by their names' bytes,
+    // with what each was when it was read.
+    QHash<QByteArray, FileStamp> readWell;
 };
 
 // One pass over the Analyses folder; every file that names a patient is
-// read. Never throws: a folder that cannot be listed gives no patients and
-// the reason.
-PatientListing listPatients(const WorkingFolder& folder);
+// read, except one that `previous` read without a problem and that has not
+// changed since (the same stamp). A file that could not be read is read
+// again every time: its permissions may have been put right. Never throws:
+// a folder that cannot be listed gives no patients and the reason.
+PatientListing listPatients(const WorkingFolder& folder, const PatientListing* previous = nullptr);
 
 class PatientsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -78,7 +96,8 @@ public:
 
     explicit PatientsModel(WorkingFolder folder, QObject* parent = nullptr);
 
-    // Reads the folder again and resets the model.
+    // Looks at the folder again and resets the model; only the files that
+    // changed since the last look are read again.
     void refresh();
 
     const QList<PatientEntry>& patients() const { return listing_.patients; }

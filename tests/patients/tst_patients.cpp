@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,43 @@ QStringList shownNames(const QAbstractItemModel& m)
     return names;
 }
 
+// Reads the files as a user without special rights would: as root, whom no
+// permission stops, through the file system's own user id, which the kernel
+// checks without root's override.
+class Unprivileged {
+public:
+    Unprivileged()
+    {
+        if (::geteuid() != 0)
+            return;
+        ::setfsgid(65534);
+        ::setfsuid(65534);
+        changed_ = true;
+    }
+    ~Unprivileged()
+    {
+        if (changed_) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+
+private:
+    bool changed_ = false;
+};
+
+// Whether a file can be opened for reading, as the list would open it.
+bool openable(const QString& path)
+{
+    const Unprivileged user;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
 }  // namespace
 
 class PatientsTest : public QObject {
@@ -105,6 +143,7 @@ private Q_SLOTS:
     void patientAndNewestOpenTheNewestReadableFile();
     void aMissingFolderIsAMessage();
     void namesThatOnlyLookAlikeAreBothListed();
+    void aRefreshReadsOnlyTheFilesThatChanged();
     void tenThousandFiles();
 
     // Finding and sorting.
@@ -349,6 +388,72 @@ void PatientsTest::namesThatOnlyLookAlikeAreBothListed()
     QVERIFY(progress->isEnabled());
     window.view()->setCurrentIndex(window.filter()->mapFromSource(m.index(other, Model::PatientColumn)));
     QVERIFY(!progress->isEnabled());
+}
+
+void PatientsTest::aRefreshReadsOnlyTheFilesThatChanged()
+{
+    Folder f;
+    // Open to another user, every file readable at first but LOCKED's.
+    QVERIFY(QFile::setPermissions(f.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                    | QFile::ReadOther | QFile::ExeOther));
+    const QString ana = f.history(QStringLiteral("ANA"));
+    const QString bruno = f.bolton(QStringLiteral("BRUNO"));
+    const QString carla = f.tweed(QStringLiteral("CARLA"), Stage::PreTx);
+    const QString eva = f.history(QStringLiteral("EVA"));
+    const QString gone = f.bolton(QStringLiteral("GONE"));
+    const QString locked = f.outline(QStringLiteral("LOCKED"));
+    for (const QString& p : {ana, bruno, carla, eva, gone})
+        QVERIFY(QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    if (openable(locked))
+        QSKIP("a file without permissions can still be read here, so no file can be made unreadable");
+
+    Model m(f.folder());
+    {
+        const Unprivileged user;
+        m.refresh();
+    }
+    QCOMPARE(shownNames(m), (QStringList{"ANA", "BRUNO", "CARLA", "EVA", "GONE", "LOCKED"}));
+    QCOMPARE(m.unreadableCount(), 1);
+
+    // Every file is now unreadable; ANA is otherwise as it was, the others
+    // changed: replaced by a save, its time or its size changed alone.
+    replaceFile(bruno, BoltonRecord().toBytes());
+    const QDateTime later = kMonday.addDays(1);
+    {
+        QFile file(carla);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(later, QFileDevice::FileModificationTime));
+    }
+    {
+        QFile file(eva);
+        QVERIFY(file.open(QIODevice::Append) && file.write("\r\n") == 2 && file.flush()
+                && file.setFileTime(kMonday, QFileDevice::FileModificationTime));
+    }
+    for (const QString& p : {ana, bruno, carla, eva})
+        QVERIFY(QFile::setPermissions(p, QFileDevice::Permissions()));
+    // LOCKED readable again, unchanged; GONE removed; DORA saved.
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QVERIFY(QFile::remove(gone));
+    QVERIFY(QFile::setPermissions(f.bolton(QStringLiteral("DORA")), QFile::ReadOwner | QFile::ReadOther));
+    {
+        const Unprivileged user;
+        m.refresh();
+    }
+    QCOMPARE(shownNames(m), (QStringList{"ANA", "BRUNO", "CARLA", "DORA", "EVA", "LOCKED"}));
+    const QHash<QString, QString> expected{{"ANA", "------R"}, {"BRUNO", "----U--"}, {"CARLA", "U------"},
+                                           {"DORA", "----R--"}, {"EVA", "------U"}, {"LOCKED", "-----R-"}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(marks(m, m.rowOf(it.key())) == it.value(), qPrintable(it.key() + ": " + marks(m, m.rowOf(it.key()))));
+    const QString reason = m.index(m.rowOf(QStringLiteral("CARLA")), Model::PreTxColumn).data(Qt::ToolTipRole).toString();
+    QVERIFY2(reason.contains(QStringLiteral("Permission denied")), qPrintable(reason));
+
+    // ANA was not read again: read afresh, it cannot be.
+    Model fresh(f.folder());
+    {
+        const Unprivileged user;
+        fresh.refresh();
+    }
+    QCOMPARE(marks(fresh, fresh.rowOf(QStringLiteral("ANA"))), QStringLiteral("------U"));
 }
 
 void PatientsTest::tenThousandFiles()
