@@ -5,8 +5,10 @@
 #include "progress/progressreport.h"
 #include "tweed/tweedfile.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -323,6 +325,7 @@ private Q_SLOTS:
     void progressReportOnOnePage_data();
     void progressReportOnOnePage();
     void plotDashesAcrossAStageWithoutValue();
+    void plotKeepsEveryPanelWhateverItsValues();
 };
 
 void ReportFormatTest::initTestCase()
@@ -947,6 +950,50 @@ void ReportFormatTest::plotDashesAcrossAStageWithoutValue()
     // A stage without a value: the trend still drawn, dashed, not as if measured.
     const double dashed = linedColumns({25.0, std::nullopt, 28.0});
     QVERIFY2(dashed > 0.25 && dashed < 0.75, qPrintable(QString::number(dashed)));
+}
+
+void ReportFormatTest::plotKeepsEveryPanelWhateverItsValues()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // What is no number is no point: the line dashes across it.
+    for (const double none : {nan, inf, -inf}) {
+        const double dashed = linedColumns({25.0, none, 28.0});
+        QVERIFY2(dashed > 0.25 && dashed < 0.75, qPrintable(QStringLiteral("%1: %2").arg(none).arg(dashed)));
+    }
+    // Numbers near the largest a double holds, of both signs: still a line.
+    const double huge = linedColumns({1e308, 26.5, -1e308});
+    QVERIFY2(huge > 0.9, qPrintable(QString::number(huge)));
+
+    // Every value written beside its dot, inside the plot and its stage's
+    // column, however long its number.
+    ProgressPlot plot;
+    plot.stages = {QStringLiteral("PRE-TX"), QStringLiteral("PROGRESS"), QStringLiteral("FINAL"),
+                   QStringLiteral("POST-TX")};
+    plot.series = {PlotSeries{QStringLiteral("FMA"), 22.0, 28.0, {25.0, 1e308, std::nullopt, -1.7e308}},
+                   PlotSeries{QStringLiteral("ANB"), 1.0, 5.0, {3.5, nan, 2.0, 1.5}}};
+    const QRectF box(10, 10, 90, 120);  // millimetres
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(110, 140), QPageSize::Millimeter), QPageLayout::Portrait,
+                                         QMarginsF(), QPageLayout::Millimeter));
+        QPainter painter(&writer);
+        const double perMm = writer.resolution() / 25.4;
+        paintProgressPlot(painter, QRectF(box.topLeft() * perMm, box.size() * perMm), plot, writer.resolution() / 72.0);
+    }
+    const QList<Word> words = pdfWords(pdf);
+    QStringList texts;
+    for (const Word& w : words) {
+        texts << w.text;
+        QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box), qPrintable(w.text));
+        QVERIFY2(w.box.width() < box.width() / 4, qPrintable(w.text));
+    }
+    for (const char* shown : {"FMA", "ANB", "25.0", "1e+308", "-1.7e+308", "3.5", "2.0", "1.5", "POST-TX"})
+        QVERIFY2(texts.contains(QLatin1String(shown)), qPrintable(texts.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(ReportFormatTest)
