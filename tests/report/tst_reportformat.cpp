@@ -326,6 +326,7 @@ private Q_SLOTS:
     void progressReportOnOnePage();
     void plotDashesAcrossAStageWithoutValue();
     void plotKeepsEveryPanelWhateverItsValues();
+    void progressReportCutsLongTexts();
 };
 
 void ReportFormatTest::initTestCase()
@@ -340,7 +341,7 @@ void ReportFormatTest::readsEveryElement()
     const Report r = parseOne(onePage(
         "<!-- a comment is allowed anywhere -->\n"
         "<text param=\"nome\" x=\"15\" y=\"20.5\" w=\"180\" h=\"6\" size=\"12\" bold=\"true\" italic=\"true\""
-        " align=\"right\" valign=\"middle\" wrap=\"false\" color=\"#6b3e1f\" if=\"cruzh1\"/>\n"
+        " align=\"right\" valign=\"middle\" wrap=\"false\" cut=\"true\" color=\"#6b3e1f\" if=\"cruzh1\"/>\n"
         "<text value=\"Page {page}\" paragraph=\"3\" split=\":  \" part=\"after\" x=\"1\" y=\"2\" w=\"3\" h=\"4\""
         " font=\"DejaVu Serif\"/>\n"
         "<line x=\"15\" y=\"31\" x2=\"195\" y2=\"31.5\" width=\"0.6\"/>\n"
@@ -361,7 +362,7 @@ void ReportFormatTest::readsEveryElement()
     QCOMPARE(QList<double>({text.x, text.y, text.w, text.h}), QList<double>({15, 20.5, 180, 6}));
     QCOMPARE(text.param, QStringLiteral("nome"));
     QCOMPARE(text.size, 12.0);
-    QVERIFY(text.bold && text.italic && !text.wrap);
+    QVERIFY(text.bold && text.italic && !text.wrap && text.cut);
     QCOMPARE(text.align, ReportItem::Align::Right);
     QCOMPARE(text.valign, ReportItem::VAlign::Middle);
     QCOMPARE(text.color, QStringLiteral("#6b3e1f"));
@@ -376,7 +377,7 @@ void ReportFormatTest::readsEveryElement()
     QCOMPARE(literal.font, QStringLiteral("DejaVu Serif"));  // its own
     QCOMPARE(literal.align, ReportItem::Align::Left);           // defaults
     QCOMPARE(literal.size, 10.0);
-    QVERIFY(literal.wrap);
+    QVERIFY(literal.wrap && !literal.cut);
 
     const ReportItem& line = items[2];
     QCOMPARE(line.kind, ReportItem::Kind::Line);
@@ -994,6 +995,87 @@ void ReportFormatTest::plotKeepsEveryPanelWhateverItsValues()
     }
     for (const char* shown : {"FMA", "ANB", "25.0", "1e+308", "-1.7e+308", "3.5", "2.0", "1.5", "POST-TX"})
         QVERIFY2(texts.contains(QLatin1String(shown)), qPrintable(texts.join(QLatin1Char(' '))));
+}
+
+void ReportFormatTest::progressReportCutsLongTexts()
+{
+    // FINAL holds FMA "1e308" and SNA "nan" (a damaged file): the tab shows
+    // results of 300 digits, which must not wrap down their columns.
+    const char* const kCase[] = {"31.0", "62.0", "95.0", "10.0", "83.0", "79.5", "2.0", "72.0", "15.0", "12.0",
+                                 "110.0", "75.0", "30.5", "27.0", "15.0", "14.0", "-2.0", "-1.5", "20.0", "18.0"};
+    QTemporaryDir dir;
+    QList<ProgressStage> read;
+    for (const Stage stage : {Stage::PreTx, Stage::Final}) {
+        TweedRecord r;
+        r.patient = QStringLiteral("ANA");
+        r.age = QStringLiteral("12");
+        for (int i = 0; i < 20; ++i)
+            r.entries[i] = QLatin1String(kCase[i]);
+        if (stage == Stage::Final) {
+            r.entries[0] = QStringLiteral("1e308");
+            r.entries[4] = QStringLiteral("nan");
+        }
+        const QString path = dir.filePath(r.patient + stageSuffix(stage));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(r.toBytes()) == TweedRecord::kSize);
+        f.close();
+        read.append(readProgressStage(path));
+    }
+    const TweedProgress progress = compareStages(QStringLiteral("ANA"), read);
+    ReportParameters params;
+    for (const auto& [name, text] : progressReportParameters(progress))
+        params.insert(name, text);
+    const QByteArray pdf = renderShipped(QStringLiteral("report5"), params, 1);
+    if (qEnvironmentVariableIsSet("VELMORA_KEEP_PDF")) {
+        QFile keep(QString::fromLocal8Bit(qgetenv("VELMORA_KEEP_PDF")));
+        if (keep.open(QIODevice::WriteOnly))
+            keep.write(pdf);
+    }
+    const QStringList printed = pdfPages(pdf);
+    QCOMPARE(printed.size(), 1);
+
+    // Each row on one line: its caption, each stage's text and the change,
+    // a long one cut short with "…".
+    int cut = 0;
+    for (const ProgressRow& row : progress.rows) {
+        if (row.spec.kind == ProgressKind::Text)
+            continue;
+        QString pattern = QStringLiteral("(^| )") + QRegularExpression::escape(QString::fromUtf8(row.spec.caption));
+        for (const QString& text : row.values + QStringList{row.change}) {
+            if (text.isEmpty())
+                continue;
+            if (text.size() <= 12) {
+                pattern += QStringLiteral(" ") + QRegularExpression::escape(text);
+            } else {
+                pattern += QStringLiteral(" ") + QRegularExpression::escape(text.left(4)) + QStringLiteral("[0-9]*\u2026");
+                ++cut;
+            }
+        }
+        const QRegularExpression line(pattern + QStringLiteral("( |$)"), QRegularExpression::MultilineOption);
+        QVERIFY2(line.match(printed[0]).hasMatch(), qPrintable(pattern));
+    }
+    QVERIFY2(cut >= 10, qPrintable(QString::number(cut)));
+    // The grade's number too, on the grade's line.
+    QVERIFY2(printed[0].contains(QRegularExpression(QStringLiteral("SEVERE: 8[0-9]*\u2026"))), qPrintable(printed[0]));
+
+    // Every word inside the page's margins and its own column, none over another.
+    const QList<Word> words = pdfWords(pdf);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const Word& w = words[i];
+        QVERIFY2(QRectF(11.5, 5.5, 274, 201.5).contains(w.box), qPrintable(w.text));
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            if (words[j].box.adjusted(0.15, 0.15, -0.15, -0.15).intersects(w.box))
+                QFAIL(qPrintable(QStringLiteral("\"%1\" over \"%2\"").arg(w.text, words[j].text)));
+        }
+        if (w.text.endsWith(QChar(0x2026)) && w.box.left() > 60) {
+            // PRE-TX, FINAL, the change; the table from y 33 to the grades.
+            bool inColumn = false;
+            // A cut text keeps clear of the column on its left.
+            for (const auto& [x, width] : {std::pair{64.0, 22.0}, std::pair{86.0, 22.0}, std::pair{152.0, 18.0}})
+                inColumn = inColumn || QRectF(x + 0.5, 32.5, width - 0.3, 170).contains(w.box);
+            QVERIFY2(inColumn, qPrintable(w.text));
+        }
+    }
 }
 
 QTEST_MAIN(ReportFormatTest)
