@@ -405,6 +405,8 @@ void PatientsTest::aRefreshReadsOnlyTheFilesThatChanged()
     for (const QString& p : {ana, bruno, carla, eva, gone})
         QVERIFY(QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    if (!openable(ana))
+        QSKIP("the scratch folder lies where another user cannot reach it");
     if (openable(locked))
         QSKIP("a file without permissions can still be read here, so no file can be made unreadable");
 
