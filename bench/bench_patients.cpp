@@ -104,9 +104,36 @@ int main(int argc, char* argv[])
         });
     });
 
+    // A save with 40 large histories in the folder: the list is looked at
+    // again, and only the saved file is read.
+    QTemporaryDir large;
+    QDir(large.path()).mkdir(QStringLiteral("Analyses"));
+    const vel::WorkingFolder histories(large.path());
+    const QDir historyDir(histories.analyses());
+    QStringList entries;
+    for (int line = 0; line < 90000; ++line)
+        entries.append(QStringLiteral("%1 Wire changed, elastics worn as asked, next visit in four weeks.").arg(line));
+    const QByteArray history = vel::encodeLines(entries);
+    for (int i = 0; i < 40; ++i)
+        writeFile(historyDir.filePath(QStringLiteral("PATIENT %1.pln").arg(i, 2, 10, QLatin1Char('0'))), history);
+    vel::PatientsModel model(histories);
+    constexpr int kLargeRuns = 5;
+    const double firstLook = medianMillis(kLargeRuns, [&] {
+        return timed([&] { vel::PatientsModel(histories).refresh(); });
+    });
+    model.refresh();
+    int saved = 0;
+    const double afterSave = medianMillis(kLargeRuns, [&] {
+        writeFile(historyDir.filePath(QStringLiteral("SAVED %1.bol").arg(saved++)), vel::BoltonRecord().toBytes());
+        return timed([&] { model.refresh(); });
+    });
+
     std::printf("QDir listing of the 10,000 files:         %7.1f ms (median of %d)\n", listing, kRuns);
     std::printf("the list read (every file read and dated): %7.1f ms\n", reading);
     std::printf("show() to %d rows painted:              %7.1f ms, goal under 300 ms\n", rows, window);
     std::printf("ratio to the listing:                      %7.1f x\n", window / listing);
+    std::printf("40 histories of %.1f MB, first look:        %7.1f ms (median of %d)\n", history.size() / 1e6,
+                firstLook, kLargeRuns);
+    std::printf("the same folder after a save:              %7.1f ms\n", afterSave);
     return 0;
 }

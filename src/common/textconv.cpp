@@ -72,9 +72,14 @@ void incrementDigits(std::string& digits)
 
 double textToReal(const QString& text)
 {
+    return textToNumber(text).value_or(0.0);
+}
+
+std::optional<double> textToNumber(const QString& text)
+{
     const QString t = text.trimmed();
     if (t.isEmpty() || !isRealText(t))
-        return 0.0;
+        return std::nullopt;
     const QByteArray bytes = t.toLatin1();
     double value = 0.0;
     const char* first = bytes.constData();
@@ -82,7 +87,7 @@ double textToReal(const QString& text)
         ++first;
     const auto [end, ec] = std::from_chars(first, bytes.constData() + bytes.size(), value);
     if (ec != std::errc() || end != bytes.constData() + bytes.size() || !std::isfinite(value))
-        return 0.0;
+        return std::nullopt;
     return value;
 }
 

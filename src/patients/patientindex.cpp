@@ -35,10 +35,11 @@ QString shownTime(qint64 msecs)
 }
 
 // Names sort with accents and case ignored, and names that fold alike
-// ("MARIA", "Maria") in a fixed order among themselves.
+// ("MARIA", "Maria") in a fixed order among themselves; of two that look
+// alike, the one that is valid text first.
 QString nameSortKey(const PatientEntry& p)
 {
-    return p.folded + QChar(0) + p.name;
+    return p.folded + QChar(0) + p.name + QChar(0) + (p.key == p.name ? QChar(u'0') : QChar(u'1')) + p.key;
 }
 
 struct Classified {
@@ -108,11 +109,18 @@ struct ReadJob {
 };
 
 // The program keeps to its one thread: 10,000 small files are read in well
-// under the time the window may take to come up.
+// under the time the window may take to come up, and a look at the folder
+// after a save reads only the file saved.
 void readAll(std::vector<ReadJob>& jobs)
 {
     for (ReadJob& job : jobs)
         job.file->problem = readProblem(job.file->path, job.kind);
+}
+
+FileStamp stampOf(const struct stat& st)
+{
+    return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 QString folderProblem(const WorkingFolder& folder, int error)
@@ -161,7 +169,7 @@ QString foldForSearch(const QString& text)
     return kept.toCaseFolded();
 }
 
-PatientListing listPatients(const WorkingFolder& folder)
+PatientListing listPatients(const WorkingFolder& folder, const PatientListing* previous)
 {
     PatientListing listing;
     const QByteArray analyses = QFile::encodeName(folder.analyses());
@@ -197,9 +205,12 @@ PatientListing listPatients(const WorkingFolder& folder)
         PatientFile file;
         file.exists = true;
         file.fileName = fileName;
+        file.diskName = bytes;
         struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0)
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0) {
             file.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+            file.stamp = stampOf(st);
+        }
         if (decodable) {
             file.path = shown.filePath(fileName);
             file.problem = stageConflict(fileName, c->kind);
@@ -208,12 +219,16 @@ PatientListing listPatients(const WorkingFolder& folder)
                                           "Windows disk), so it cannot be opened. Rename the file to open it.");
         }
 
-        auto row = rows.constFind(c->name);
+        // The suffix is ASCII: as many bytes as characters.
+        const QString key = decodable ? c->name
+                                      : QChar(0) + QString::fromLatin1(bytes.chopped(fileName.size() - c->name.size()));
+        auto row = rows.constFind(key);
         if (row == rows.constEnd()) {
-            row = rows.insert(c->name, int(listing.patients.size()));
+            row = rows.insert(key, int(listing.patients.size()));
             PatientEntry p;
             p.name = c->name;
             p.folded = foldForSearch(c->name);
+            p.key = key;
             listing.patients.append(std::move(p));
         }
         listing.patients[*row].files[static_cast<int>(c->kind)] = std::move(file);
@@ -224,7 +239,15 @@ PatientListing listPatients(const WorkingFolder& folder)
     jobs.reserve(rows.size() * 2);
     for (PatientEntry& p : listing.patients) {
         for (int k = 0; k < kPatientFileKinds; ++k) {
-            if (p.files[k].exists && p.files[k].problem.isEmpty())
+            const PatientFile& file = p.files[k];
+            if (!file.exists || !file.problem.isEmpty())
+                continue;
+            bool unchanged = false;
+            if (previous && file.stamp) {
+                const auto seen = previous->readWell.constFind(file.diskName);
+                unchanged = seen != previous->readWell.constEnd() && *seen == *file.stamp;
+            }
+            if (!unchanged)
                 jobs.push_back({&p.files[k], static_cast<PatientFileKind>(k)});
         }
     }
@@ -232,6 +255,8 @@ PatientListing listPatients(const WorkingFolder& folder)
     for (PatientEntry& p : listing.patients) {
         for (int k = 0; k < kPatientFileKinds; ++k) {
             const PatientFile& file = p.files[k];
+            if (file.readable() && file.stamp)
+                listing.readWell.insert(file.diskName, *file.stamp);
             if (file.exists && !file.readable())
                 ++listing.unreadable;
             if (file.readable() && (p.newest < 0 || file.modified > p.files[p.newest].modified))
@@ -261,13 +286,20 @@ PatientsModel::PatientsModel(WorkingFolder folder, QObject* parent)
 
 void PatientsModel::refresh()
 {
-    PatientListing listing = listPatients(folder_);
+    PatientListing listing = listPatients(folder_, &listing_);
     beginResetModel();
     listing_ = std::move(listing);
     rows_.clear();
+    keys_.clear();
     rows_.reserve(listing_.patients.size());
-    for (int i = 0; i < listing_.patients.size(); ++i)
-        rows_.insert(listing_.patients[i].name, i);
+    keys_.reserve(listing_.patients.size());
+    for (int i = 0; i < listing_.patients.size(); ++i) {
+        const PatientEntry& p = listing_.patients[i];
+        keys_.insert(p.key, i);
+        // Of two names that look alike, the one that is valid text.
+        if (p.key == p.name || !rows_.contains(p.name))
+            rows_.insert(p.name, i);
+    }
     endResetModel();
 }
 

@@ -2,7 +2,7 @@
 
 #include "patients/patientindex.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace vel {
 
@@ -40,6 +42,15 @@ protected:
                                                         (text.blue() + base.blue()) / 2));
     }
 };
+
+// The folder that now bears the name, if it is one.
+std::optional<std::pair<quint64, quint64>> folderIdentity(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return std::pair<quint64, quint64>(st.st_dev, st.st_ino);
+}
 
 QString patientsText(int n)
 {
@@ -150,7 +161,7 @@ PatientsWindow::PatientsWindow(WorkingFolder folder, QWidget* parent)
     changed_->setSingleShot(true);
     changed_->setInterval(100);
     connect(changed_, &QTimer::timeout, this, &PatientsWindow::refresh);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, changed_, qOverload<>(&QTimer::start));
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &PatientsWindow::folderChanged);
 
     filterEdit_->setFocus();
     showCount();
@@ -162,14 +173,14 @@ void PatientsWindow::refresh()
     QString patient;
     int column = PatientsModel::PatientColumn;
     if (const QModelIndex current = filter_->mapToSource(view_->currentIndex()); current.isValid()) {
-        patient = model_->patients().at(current.row()).name;
+        patient = model_->patients().at(current.row()).key;
         column = current.column();
     }
     const int scrolled = view_->verticalScrollBar()->value();
 
     model_->refresh();
 
-    if (const int row = model_->rowOf(patient); row >= 0) {
+    if (const int row = model_->rowOfKey(patient); row >= 0) {
         const QModelIndex index = filter_->mapFromSource(model_->index(row, column));
         if (index.isValid())
             view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -196,6 +207,7 @@ void PatientsWindow::hideEvent(QHideEvent* event)
         changed_->stop();
         if (const QStringList watched = watcher_->directories(); !watched.isEmpty())
             watcher_->removePaths(watched);
+        watched_.reset();
     }
 }
 
@@ -229,9 +241,11 @@ QString PatientsWindow::currentPatient(int* stages) const
         return {};
     const PatientEntry& p = model_->patients().at(current.row());
     if (stages) {
+        // Only files that can be named to open them: a name that is not
+        // valid text would compare another patient's files.
         for (const PatientFileKind k : {PatientFileKind::PreTx, PatientFileKind::Progress, PatientFileKind::Final,
                                         PatientFileKind::PostTx})
-            *stages += p.files[static_cast<int>(k)].exists ? 1 : 0;
+            *stages += p.files[static_cast<int>(k)].path.isEmpty() ? 0 : 1;
     }
     return p.name;
 }
@@ -267,14 +281,30 @@ void PatientsWindow::showCount()
 
 void PatientsWindow::watchFolder()
 {
-    // While the folder is missing its parent is watched, for it to appear.
-    const QString path = QFileInfo(folder_.analyses()).isDir() ? folder_.analyses() : folder_.root();
-    const QStringList watched = watcher_->directories();
-    if (watched == QStringList{path})
+    // The working folder is watched for "Analyses" to be renamed, replaced,
+    // removed or made: a watch on "Analyses" itself stays with the folder it
+    // was put on, and says nothing when that folder is renamed away.
+    const QString root = folder_.root();
+    const QString analyses = folder_.analyses();
+    if (!watcher_->directories().contains(root))
+        watcher_->addPath(root);
+    const auto identity = folderIdentity(analyses);
+    const bool watching = watcher_->directories().contains(analyses);
+    if (identity && identity == watched_ && watching)
         return;
-    if (!watched.isEmpty())
-        watcher_->removePaths(watched);
-    watcher_->addPath(path);
+    if (watching)
+        watcher_->removePath(analyses);
+    watched_.reset();
+    if (identity && watcher_->addPath(analyses))
+        watched_ = identity;
+}
+
+void PatientsWindow::folderChanged(const QString& path)
+{
+    // In the working folder only "Analyses" counts: the usage counts and the
+    // recovery copies are written there all the time.
+    if (path == folder_.analyses() || folderIdentity(folder_.analyses()) != watched_)
+        changed_->start();
 }
 
 }  // namespace vel

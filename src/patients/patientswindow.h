@@ -3,6 +3,9 @@
 
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
@@ -51,6 +54,7 @@ private:
     // The patient of the current cell, and whether two stages can be compared.
     QString currentPatient(int* stages = nullptr) const;
     void watchFolder();
+    void folderChanged(const QString& path);
 
     WorkingFolder folder_;
     PatientsModel* model_;
@@ -60,6 +64,9 @@ private:
     QLabel* count_;
     QPushButton* progress_;
     QFileSystemWatcher* watcher_;
+    // The Analyses folder being watched (device and inode), none while it is
+    // missing: a watch stays with the folder it was put on, whatever its name.
+    std::optional<std::pair<quint64, quint64>> watched_;
     QTimer* changed_;
 };
 

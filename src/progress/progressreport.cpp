@@ -35,8 +35,10 @@ QList<std::pair<QString, QString>> progressReportParameters(const TweedProgress&
         const ProgressStage& s = progress.stages[i];
         const QString n = QString::number(i + 1);
         params.append({QStringLiteral("stagename") + n, words[i]});
-        // A stage without values shows why, once, in its column.
-        params.append({QStringLiteral("stage") + n, s.hasValues() ? columns[i].join(kBreak) : s.problem});
+        // Values one to a line, each cut short where too long; a stage
+        // without values shows why, once, wrapped down its column.
+        params.append({QStringLiteral("stage") + n, s.hasValues() ? columns[i].join(kBreak) : QString()});
+        params.append({QStringLiteral("problem") + n, s.problem});
         for (const ProgressRow& row : progress.rows) {
             if (row.spec.kind != ProgressKind::Text)
                 continue;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vel {
 
@@ -16,18 +17,21 @@ namespace {
 
 constexpr Stage kStages[] = {Stage::PreTx, Stage::Progress, Stage::Final, Stage::PostTx};
 
-// The decimals a number's text shows, or -1 when it is no number.
+// The decimals a number's text shows, or -1 when it is no number by the
+// program's own reading: "nan" or "inf" on the tab is read as 0, and a
+// change from it would be made up.
 int decimalsOf(const QString& text)
 {
+    if (!textToNumber(text))
+        return -1;
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return -1;
-    bool ok = false;
-    t.toDouble(&ok);
-    if (!ok)
-        return -1;
-    const qsizetype point = t.indexOf(QLatin1Char('.'));
-    return point < 0 ? 0 : int(t.size() - point - 1);
+    const qsizetype e = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    const QString mantissa = e < 0 ? t : t.left(e);
+    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+    const int shown = point < 0 ? 0 : int(mantissa.size() - point - 1);
+    // "25e-1" shows tenths; a double holds no more than about 15.
+    const int exponent = e < 0 ? 0 : std::clamp(t.mid(e + 1).toInt(), -15, 15);
+    return std::clamp(shown - exponent, 0, 15);
 }
 
 QString signedText(const QString& text)
@@ -93,7 +97,11 @@ QString progressChange(const QString& first, const QString& last, ProgressKind k
     if (da < 0 || db < 0)
         return {};
     const int decimals = kind == ProgressKind::Percent ? 0 : std::max({da, db, 1});
-    return signedText(realToText(textToReal(b) - textToReal(a), 0, decimals));
+    const double change = textToReal(b) - textToReal(a);
+    // Two huge numbers of opposite signs: no change a double can hold.
+    if (!std::isfinite(change))
+        return {};
+    return signedText(realToText(change, 0, decimals));
 }
 
 std::optional<TweedStageName> tweedStageName(const QString& fileName)
@@ -214,12 +222,12 @@ ProgressPlot progressPlot(const TweedProgress& progress, const QStringList& cont
                     series.normHigh = n.high;
                 }
             }
+            // A text that is no number ("nan" on the tab) is no point: the
+            // line dashes across its stage.
             for (QString v : row.values) {
                 if (row.spec.kind == ProgressKind::Percent)
                     v.chop(1);
-                bool ok = false;
-                const double d = v.trimmed().toDouble(&ok);
-                series.values.append(ok ? std::optional<double>(d) : std::nullopt);
+                series.values.append(textToNumber(v));
             }
             plot.series.append(series);
         }

@@ -19,34 +19,62 @@ const QColor kBand(0xd8, 0xe8, 0xd0);
 const QColor kGrid(0xc8, 0xc8, 0xc8);
 const QColor kText(0x30, 0x30, 0x30);
 
-// The values are one-decimal texts as shown; a finer one keeps its second decimal.
+// A value to draw: a number that is not finite is no value, as a stage
+// without one.
+std::optional<double> drawn(const std::optional<double>& v)
+{
+    return v && std::isfinite(*v) ? v : std::nullopt;
+}
+
+// The values are one-decimal texts as shown; a finer one keeps its second
+// decimal, and one too long to sit by its dot (a damaged file's 1e308) is
+// given in powers of ten.
 QString valueText(double v)
 {
+    if (std::fabs(v) >= 1e6)
+        return QString::number(v, 'g', 3);
     return QString::number(v, 'f', std::fabs(v * 10 - std::round(v * 10)) < 1e-9 ? 1 : 2);
 }
 
-// A scale that holds the values and the band, with a little room.
-std::pair<double, double> rangeOf(const PlotSeries& s)
-{
-    double lo = std::numeric_limits<double>::max();
-    double hi = std::numeric_limits<double>::lowest();
-    auto take = [&](double v) {
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    };
-    for (const auto& v : s.values) {
-        if (v)
-            take(*v);
+// The place of a value on a panel's scale, from 0 at the bottom to 1 at the
+// top: the values and the band with a little room. Worked out on values
+// scaled down to their largest, so that values near the largest a double
+// holds, of both signs, never make a scale of infinite height.
+class PanelScale {
+public:
+    explicit PanelScale(const PlotSeries& s)
+    {
+        QList<double> all;
+        for (const auto& v : s.values) {
+            if (const auto d = drawn(v))
+                all.append(*d);
+        }
+        for (const auto& n : {s.normLow, s.normHigh}) {
+            if (const auto d = drawn(n))
+                all.append(*d);
+        }
+        if (all.isEmpty())
+            return;
+        for (const double v : all)
+            unit_ = std::max(unit_, std::fabs(v));
+        double lo = std::numeric_limits<double>::max();
+        double hi = std::numeric_limits<double>::lowest();
+        for (const double v : all) {
+            lo = std::min(lo, v / unit_);
+            hi = std::max(hi, v / unit_);
+        }
+        // Never narrower than one unit of the values themselves.
+        const double span = std::max(hi - lo, 1.0 / unit_);
+        lo_ = lo - span * 0.15;
+        hi_ = hi + span * 0.15;
     }
-    if (s.normLow)
-        take(*s.normLow);
-    if (s.normHigh)
-        take(*s.normHigh);
-    if (lo > hi)
-        return {0.0, 1.0};
-    const double span = std::max(hi - lo, 1.0);
-    return {lo - span * 0.15, hi + span * 0.15};
-}
+    double at(double v) const { return (v / unit_ - lo_) / (hi_ - lo_); }
+
+private:
+    double unit_ = 1.0;
+    double lo_ = 0.0;
+    double hi_ = 1.0;
+};
 
 }  // namespace
 
@@ -80,11 +108,11 @@ void paintProgressPlot(QPainter& p, const QRectF& box, const ProgressPlot& plot,
     for (int k = 0; k < panels; ++k) {
         const PlotSeries& s = plot.series[k];
         const QRectF panel(area.left(), area.top() + k * (panelHeight + gap), area.width(), panelHeight);
-        const auto [lo, hi] = rangeOf(s);
-        auto yAt = [&, lo = lo, hi = hi](double v) { return panel.bottom() - (v - lo) / (hi - lo) * panel.height(); };
+        const PanelScale scale(s);
+        auto yAt = [&](double v) { return panel.bottom() - scale.at(v) * panel.height(); };
 
         // The norm's band first, the frame and the stages' grid over it.
-        if (s.normLow && s.normHigh) {
+        if (drawn(s.normLow) && drawn(s.normHigh)) {
             const QRectF band(panel.left(), yAt(*s.normHigh), panel.width(), yAt(*s.normLow) - yAt(*s.normHigh));
             p.fillRect(band, kBand);
         }
@@ -102,7 +130,7 @@ void paintProgressPlot(QPainter& p, const QRectF& box, const ProgressPlot& plot,
         p.drawText(QRectF(box.left(), panel.top(), labelWidth - line * 0.4, line), Qt::AlignLeft | Qt::AlignTop,
                    s.name);
         p.setFont(font);
-        if (s.normLow && s.normHigh) {
+        if (drawn(s.normLow) && drawn(s.normHigh)) {
             p.setPen(kText);
             p.drawText(QRectF(box.left(), panel.top() + line, labelWidth - line * 0.4, line),
                        Qt::AlignLeft | Qt::AlignTop,
@@ -116,7 +144,7 @@ void paintProgressPlot(QPainter& p, const QRectF& box, const ProgressPlot& plot,
         QPainterPath bridges;
         int last = -1;  // the last stage with a value
         for (int i = 0; i < stages; ++i) {
-            const auto& v = s.values.value(i);
+            const auto v = drawn(s.values.value(i));
             if (!v)
                 continue;
             const QPointF at(xAt(i), yAt(*v));
@@ -138,7 +166,7 @@ void paintProgressPlot(QPainter& p, const QRectF& box, const ProgressPlot& plot,
         p.setPen(dashed);
         p.drawPath(bridges);
         for (int i = 0; i < stages; ++i) {
-            const auto& v = s.values.value(i);
+            const auto v = drawn(s.values.value(i));
             if (!v)
                 continue;
             const QPointF at(xAt(i), yAt(*v));
@@ -148,7 +176,9 @@ void paintProgressPlot(QPainter& p, const QRectF& box, const ProgressPlot& plot,
             p.setBrush(Qt::NoBrush);
             p.setPen(kText);
             const bool above = at.y() - line > panel.top();
-            const QString text = valueText(*v);
+            // Never wider than its stage's column, where the next value sits.
+            const double room = area.width() / stages - line * 0.3;
+            const QString text = fm.elidedText(valueText(*v), Qt::ElideRight, room);
             const double w = fm.horizontalAdvance(text) + line * 0.3;
             const QRectF label(at.x() - w / 2, above ? at.y() - line * 1.15 : at.y() + line * 0.15, w, line);
             // Legible where it crosses a line or the band.

@@ -46,7 +46,7 @@ QStringList allowedAttributes(const QString& element)
 {
     if (element == QLatin1String("text"))
         return kBox + kFontAttributes
-               + QStringList{"param", "value", "paragraph", "split", "part", "valign", "wrap", "if"};
+               + QStringList{"param", "value", "paragraph", "split", "part", "valign", "wrap", "cut", "if"};
     if (element == QLatin1String("flow"))
         return kBox + kFontAttributes + QStringList{"param", "continue-y", "continue-h", "if"};
     if (element == QLatin1String("line"))
@@ -348,6 +348,7 @@ private:
             using V = ReportItem::VAlign;
             item.valign = choice<V>("valign", {{"top", V::Top}, {"middle", V::Middle}, {"bottom", V::Bottom}});
             item.wrap = flag("wrap", true);
+            item.cut = flag("cut", false);
         } else if (element == QLatin1String("flow")) {
             item.kind = ReportItem::Kind::Flow;
             readBox(item);

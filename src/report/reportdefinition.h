@@ -48,6 +48,9 @@ struct ReportItem {
     Align align = Align::Left;
     VAlign valign = VAlign::Top;
     bool wrap = true;
+    // Text: each line kept to one line and, where longer than the box is
+    // wide, cut short with "…", so that a column of lines stays in step.
+    bool cut = false;
     QString color;       // "#rrggbb"; empty for black
     QString fill;        // Rect: fill colour, empty for none
     double width = 0.3;  // Line and Rect: pen width in millimetres

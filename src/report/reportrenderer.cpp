@@ -138,9 +138,10 @@ public:
         QTextOption option(alignmentOf(item));
         // A long unbroken run (the history's separator of hyphens, a pasted
         // path) is broken anywhere rather than run off the page.
-        option.setWrapMode(item.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        option.setWrapMode(item.wrap && !item.cut ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         for (const QString& line : linesOf(text)) {
-            auto layout = std::make_unique<QTextLayout>(line, font, device);
+            const QString shown = item.cut ? metrics.elidedText(line, Qt::ElideRight, width) : line;
+            auto layout = std::make_unique<QTextLayout>(shown, font, device);
             layout->setTextOption(option);
             layout->setCacheEnabled(true);
             layout->beginLayout();

@@ -137,6 +137,7 @@ private Q_SLOTS:
     void progressRefusesTwoFilesOfOneStage();
     void progressWithAStageCutShort();
     void progressSpreadsheetAndReports();
+    void progressOfNumbersAFileCanHold();
     void jsonOfAFolder();
     void aFailedCheckIsAMessage();
     void aShortFileIsReportedAndTheRestExported();
@@ -801,6 +802,50 @@ void ExportTest::progressSpreadsheetAndReports()
     QCOMPARE(exportTool({QStringLiteral("--progress"), QStringLiteral("--json"), QStringLiteral("--pdf"), pdf, analyses})
                  .exitCode,
              2);
+}
+
+void ExportTest::progressOfNumbersAFileCanHold()
+{
+    // FMA as a crafted or damaged file may hold it: the texts as the Tweed
+    // tab shows them, and no change made up from one that is no number.
+    QTemporaryDir dir;
+    const QString analyses = dir.filePath(QStringLiteral("Analyses"));
+    writeStage(analyses, QStringLiteral("ANA"), Stage::PreTx, "25.0");
+    writeStage(analyses, QStringLiteral("ANA"), Stage::Progress, "nan");
+    writeStage(analyses, QStringLiteral("ANA"), Stage::Final, "1e308");
+    writeStage(analyses, QStringLiteral("ANA"), Stage::PostTx, "inf");
+    writeStage(analyses, QStringLiteral("BIA"), Stage::PreTx, "25.0");
+    writeStage(analyses, QStringLiteral("BIA"), Stage::Final, "1e308");
+    const Run run = exportTool({QStringLiteral("--progress"), analyses});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray patients = jsonOf(run.out);
+    QCOMPARE(patients.size(), 2);
+    const QJsonObject anaFma = patients[0].toObject().value("rows").toArray()[0].toObject();
+    QCOMPARE(anaFma.value("values").toObject(),
+             (QJsonObject{{"PRE-TX", "25.0"}, {"PROGRESS", "nan"}, {"FINAL", "1e308"}, {"POST-TX", "inf"}}));
+    QCOMPARE(anaFma.value("change").toString(), QString());
+    // A number however large: its whole difference, as data.
+    const QString bia = patients[1].toObject().value("rows").toArray()[0].toObject().value("change").toString();
+    QVERIFY2(bia.startsWith(QStringLiteral("+1000000000000000010979063629")) && bia.endsWith(QStringLiteral("336.0"))
+                 && bia.size() == 312,
+             qPrintable(bia));
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
+    for (const QJsonValue& patient : patients) {
+        for (const QJsonValue& row : patient.toObject().value("rows").toArray()) {
+            const QString change = row.toObject().value("change").toString();
+            QVERIFY2(change.isEmpty() || number.match(change).hasMatch(), qPrintable(change));
+        }
+    }
+
+    const QString csv = dir.filePath(QStringLiteral("csv"));
+    QCOMPARE(exportTool({QStringLiteral("--progress"), QStringLiteral("--csv"), csv, analyses}).exitCode, 0);
+    const QList<QStringList> rows = parseCsv(readFileBytes(QDir(csv).filePath(QStringLiteral("progress.csv"))));
+    QCOMPARE(rows[1], (QStringList{"ANA", "twfma", "FMA", "25.0", "nan", "1e308", "inf", ""}));
+    const qsizetype biaFma = 1 + progressRows().size();
+    QCOMPARE(rows[biaFma].mid(0, 3), (QStringList{"BIA", "twfma", "FMA"}));
+    QCOMPARE(rows[biaFma].constLast(), bia);
+    for (const QStringList& r : rows.mid(1))
+        QVERIFY2(r.constLast().isEmpty() || number.match(r.constLast()).hasMatch(), qPrintable(r.join(',')));
 }
 
 QTEST_GUILESS_MAIN(ExportTest)

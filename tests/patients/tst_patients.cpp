@@ -12,11 +12,13 @@
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +92,43 @@ QStringList shownNames(const QAbstractItemModel& m)
     return names;
 }
 
+// Reads the files as a user without special rights would: as root, whom no
+// permission stops, through the file system's own user id, which the kernel
+// checks without root's override.
+class Unprivileged {
+public:
+    Unprivileged()
+    {
+        if (::geteuid() != 0)
+            return;
+        ::setfsgid(65534);
+        ::setfsuid(65534);
+        changed_ = true;
+    }
+    ~Unprivileged()
+    {
+        if (changed_) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+
+private:
+    bool changed_ = false;
+};
+
+// Whether a file can be opened for reading, as the list would open it.
+bool openable(const QString& path)
+{
+    const Unprivileged user;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
 }  // namespace
 
 class PatientsTest : public QObject {
@@ -103,6 +142,8 @@ private Q_SLOTS:
     void unrelatedFilesAreIgnored();
     void patientAndNewestOpenTheNewestReadableFile();
     void aMissingFolderIsAMessage();
+    void namesThatOnlyLookAlikeAreBothListed();
+    void aRefreshReadsOnlyTheFilesThatChanged();
     void tenThousandFiles();
 
     // Finding and sorting.
@@ -119,6 +160,7 @@ private Q_SLOTS:
     void downFromTheFilterEntersTheList();
     void refreshKeepsFilterSortingAndSelection();
     void theFolderIsWatchedWhileTheWindowIsUp();
+    void theListFollowsAnalysesRenamedOrReplaced();
 
     void cleanupTestCase();
 
@@ -304,6 +346,116 @@ void PatientsTest::aMissingFolderIsAMessage()
     QVERIFY(QDir(root.path()).mkdir(QStringLiteral("Analyses")));
     window.refresh();
     QCOMPARE(window.countLabel()->text(), QStringLiteral("No patient files in \"Analyses\" yet"));
+}
+
+void PatientsTest::namesThatOnlyLookAlikeAreBothListed()
+{
+    Folder f;
+    // ÉLIO's Tweed file in UTF-8 and, copied from an old Windows disk, in
+    // Windows-1252 bytes: both show as "ÉLIO-PRE-TX.twe".
+    const QString utf8 = f.tweed(QString::fromUtf8("ÉLIO"), Stage::PreTx);
+    f.tweed(QString::fromUtf8("ÉLIO"), Stage::Final);
+    const QByteArray raw = QFile::encodeName(f.path(QString())) + "/\xC9LIO-PRE-TX.twe";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+        QSKIP("this file system refuses a name that is not UTF-8");
+    const QByteArray bytes = TweedRecord().toBytes();
+    // Qt cannot name the file to remove it with the folder.
+    const auto remove = qScopeGuard([&] { ::unlink(raw.constData()); });
+    const bool written = ::write(fd, bytes.constData(), bytes.size()) == bytes.size();
+    ::close(fd);
+    QVERIFY(written);
+    f.bolton(QStringLiteral("ZECA"));
+
+    PatientsWindow window(f.folder());
+    window.show();
+    const Model& m = *window.model();
+    QCOMPARE(shownNames(m), (QStringList{QString::fromUtf8("ÉLIO"), QString::fromUtf8("ÉLIO"), "ZECA"}));
+    QCOMPARE(m.unreadableCount(), 1);
+    // The name given by rowOf is the one that opens.
+    const int opens = m.rowOf(QString::fromUtf8("ÉLIO"));
+    QCOMPARE(marks(m, opens), QStringLiteral("R-R----"));
+    QCOMPARE(m.index(opens, Model::PreTxColumn).data(Model::PathRole).toString(), utf8);
+    const int other = 1 - opens;
+    QCOMPARE(marks(m, other), QStringLiteral("U------"));
+    QVERIFY(m.index(other, Model::PreTxColumn).data(Model::PathRole).toString().isEmpty());
+    QVERIFY(m.index(other, Model::PreTxColumn).data(Qt::ToolTipRole).toString().contains(QStringLiteral("not valid text")));
+    QCOMPARE(window.countLabel()->text(), QStringLiteral("3 patients \u00b7 1 file cannot be read (point at a \u2717 to see why)"));
+
+    // Its stages cannot be opened, so they are not offered side by side.
+    auto* progress = window.findChild<QPushButton*>(QStringLiteral("patientsProgress"));
+    window.view()->setCurrentIndex(window.filter()->mapFromSource(m.index(opens, Model::PatientColumn)));
+    QVERIFY(progress->isEnabled());
+    window.view()->setCurrentIndex(window.filter()->mapFromSource(m.index(other, Model::PatientColumn)));
+    QVERIFY(!progress->isEnabled());
+}
+
+void PatientsTest::aRefreshReadsOnlyTheFilesThatChanged()
+{
+    Folder f;
+    // Open to another user, every file readable at first but LOCKED's.
+    QVERIFY(QFile::setPermissions(f.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                    | QFile::ReadOther | QFile::ExeOther));
+    const QString ana = f.history(QStringLiteral("ANA"));
+    const QString bruno = f.bolton(QStringLiteral("BRUNO"));
+    const QString carla = f.tweed(QStringLiteral("CARLA"), Stage::PreTx);
+    const QString eva = f.history(QStringLiteral("EVA"));
+    const QString gone = f.bolton(QStringLiteral("GONE"));
+    const QString locked = f.outline(QStringLiteral("LOCKED"));
+    for (const QString& p : {ana, bruno, carla, eva, gone})
+        QVERIFY(QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    if (!openable(ana))
+        QSKIP("the scratch folder lies where another user cannot reach it");
+    if (openable(locked))
+        QSKIP("a file without permissions can still be read here, so no file can be made unreadable");
+
+    Model m(f.folder());
+    {
+        const Unprivileged user;
+        m.refresh();
+    }
+    QCOMPARE(shownNames(m), (QStringList{"ANA", "BRUNO", "CARLA", "EVA", "GONE", "LOCKED"}));
+    QCOMPARE(m.unreadableCount(), 1);
+
+    // Every file is now unreadable; ANA is otherwise as it was, the others
+    // changed: replaced by a save, its time or its size changed alone.
+    replaceFile(bruno, BoltonRecord().toBytes());
+    const QDateTime later = kMonday.addDays(1);
+    {
+        QFile file(carla);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(later, QFileDevice::FileModificationTime));
+    }
+    {
+        QFile file(eva);
+        QVERIFY(file.open(QIODevice::Append) && file.write("\r\n") == 2 && file.flush()
+                && file.setFileTime(kMonday, QFileDevice::FileModificationTime));
+    }
+    for (const QString& p : {ana, bruno, carla, eva})
+        QVERIFY(QFile::setPermissions(p, QFileDevice::Permissions()));
+    // LOCKED readable again, unchanged; GONE removed; DORA saved.
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QVERIFY(QFile::remove(gone));
+    QVERIFY(QFile::setPermissions(f.bolton(QStringLiteral("DORA")), QFile::ReadOwner | QFile::ReadOther));
+    {
+        const Unprivileged user;
+        m.refresh();
+    }
+    QCOMPARE(shownNames(m), (QStringList{"ANA", "BRUNO", "CARLA", "DORA", "EVA", "LOCKED"}));
+    const QHash<QString, QString> expected{{"ANA", "------R"}, {"BRUNO", "----U--"}, {"CARLA", "U------"},
+                                           {"DORA", "----R--"}, {"EVA", "------U"}, {"LOCKED", "-----R-"}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(marks(m, m.rowOf(it.key())) == it.value(), qPrintable(it.key() + ": " + marks(m, m.rowOf(it.key()))));
+    const QString reason = m.index(m.rowOf(QStringLiteral("CARLA")), Model::PreTxColumn).data(Qt::ToolTipRole).toString();
+    QVERIFY2(reason.contains(QStringLiteral("Permission denied")), qPrintable(reason));
+
+    // ANA was not read again: read afresh, it cannot be.
+    Model fresh(f.folder());
+    {
+        const Unprivileged user;
+        fresh.refresh();
+    }
+    QCOMPARE(marks(fresh, fresh.rowOf(QStringLiteral("ANA"))), QStringLiteral("------U"));
 }
 
 void PatientsTest::tenThousandFiles()
@@ -587,7 +739,8 @@ void PatientsTest::theFolderIsWatchedWhileTheWindowIsUp()
     QVERIFY(watcher);
     QVERIFY(watcher->directories().isEmpty());
     window.show();
-    QCOMPARE(watcher->directories(), QStringList{f.folder().analyses()});
+    // The working folder too, for "Analyses" to be renamed or replaced.
+    QCOMPARE(watcher->directories(), (QStringList{f.folder().root(), f.folder().analyses()}));
     QCOMPARE(window.model()->rowCount(), 1);
 
     // A tab saving: the new copy written aside, then renamed into place.
@@ -603,6 +756,54 @@ void PatientsTest::theFolderIsWatchedWhileTheWindowIsUp()
     f.bolton(QStringLiteral("CARLA"));
     window.show();  // read again on every showing
     QCOMPARE(window.model()->rowCount(), 3);
+}
+
+void PatientsTest::theListFollowsAnalysesRenamedOrReplaced()
+{
+    Folder f;
+    f.bolton(QStringLiteral("ANA"));
+    PatientsWindow window(f.folder());
+    window.show();
+    QCOMPARE(shownNames(*window.view()->model()), QStringList{"ANA"});
+    QSignalSpy reset(window.model(), &QAbstractItemModel::modelReset);
+    auto waitFor = [&](const QStringList& names) {
+        while (shownNames(*window.view()->model()) != names) {
+            if (!reset.wait(10000))
+                return false;
+        }
+        return true;
+    };
+    QDir root(f.dir.path());
+    const QString analyses = f.folder().analyses();
+
+    // Renamed away: the list says the folder is missing, then shows the new
+    // folder made in its place, and goes on following that one.
+    QVERIFY(root.rename(QStringLiteral("Analyses"), QStringLiteral("Analyses 2023")));
+    QVERIFY2(waitFor({}), "the list still shows the renamed folder");
+    QVERIFY2(window.countLabel()->text().contains(QStringLiteral("no folder named \"Analyses\"")),
+             qPrintable(window.countLabel()->text()));
+    QVERIFY(root.mkdir(QStringLiteral("Analyses")));
+    f.bolton(QStringLiteral("BRUNO"));
+    QVERIFY2(waitFor({"BRUNO"}), "the new folder is not shown");
+    replaceFile(f.path(QStringLiteral("CARLA.bol")), BoltonRecord().toBytes());
+    QVERIFY2(waitFor({"BRUNO", "CARLA"}), "a file saved into the new folder is not shown");
+
+    // Replaced by a folder moved into its place (a backup put back).
+    QVERIFY(root.mkdir(QStringLiteral("Backup")));
+    BoltonRecord dora;
+    dora.patient = QStringLiteral("DORA");
+    replaceFile(root.filePath(QStringLiteral("Backup/DORA.bol")), dora.toBytes());
+    QVERIFY(root.rename(QStringLiteral("Analyses"), QStringLiteral("Analyses old")));
+    QVERIFY(root.rename(QStringLiteral("Backup"), QStringLiteral("Analyses")));
+    QVERIFY2(waitFor({"DORA"}), "the list still shows the replaced folder");
+    replaceFile(f.path(QStringLiteral("EVA.bol")), BoltonRecord().toBytes());
+    QVERIFY2(waitFor({"DORA", "EVA"}), "a file saved into the folder put back is not shown");
+    // The folders moved away are no longer followed.
+    replaceFile(root.filePath(QStringLiteral("Analyses old/FABIO.bol")), BoltonRecord().toBytes());
+    replaceFile(f.path(QStringLiteral("GIL.bol")), BoltonRecord().toBytes());
+    QVERIFY(waitFor({"DORA", "EVA", "GIL"}));
+    QCOMPARE(window.model()->rowOf(QStringLiteral("FABIO")), -1);
+    QCOMPARE(window.findChild<QFileSystemWatcher*>()->directories().count(analyses), 1);
 }
 
 QTEST_MAIN(PatientsTest)

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void stagesSideBySide_data();
     void stagesSideBySide();
     void plotOfTheChosenRows();
+    void numbersAFileCanHold_data();
+    void numbersAFileCanHold();
 };
 
 void ProgressTest::changeIsTheShownDifference_data()
@@ -89,6 +91,12 @@ void ProgressTest::changeIsTheShownDifference_data()
     QTest::newRow("percent none") << "70%" << "70%" << percent << "0";
     QTest::newRow("percent down") << "75%" << "62%" << percent << "-13";
     QTest::newRow("not a number") << "Balanced Face" << "2.0" << number << "";
+    // The tab reads these as 0; a change from them would be made up.
+    QTest::newRow("nan") << "25.0" << "nan" << number << "";
+    QTest::newRow("inf") << "inf" << "25.0" << number << "";
+    QTest::newRow("INF%") << "68%" << "INF%" << percent << "";
+    QTest::newRow("beyond a double") << "-1e308" << "1e308" << number << "";
+    QTest::newRow("exponents") << "25e-1" << "2.5e1" << number << "+22.5";
     QTest::newRow("empty") << "" << "2.0" << number << "";
     QTest::newRow("text row") << "MILD" << "SEVERE" << int(ProgressKind::Text) << "";
 }
@@ -231,6 +239,81 @@ void ProgressTest::plotOfTheChosenRows()
     // The report receives it as one text and draws the same.
     QCOMPARE(parsePlotText(plotText(plot)), plot);
     QCOMPARE(parsePlotText(QStringLiteral("stages|A|B\nFMA|x|28|1|2|3\n|||\nbroken")).series.size(), 1);
+}
+
+void ProgressTest::numbersAFileCanHold_data()
+{
+    // What a stage file's FMA and SNA hold at FINAL, as the Tweed tab shows
+    // them; the change of FMA and of ANB (SNA - SNB on the tab, which reads
+    // a text that is no number as 0).
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("fmaChange");
+    QTest::addColumn<QString>("anbChange");
+    QTest::addColumn<bool>("plotted");  // the FINAL FMA is a point of the plot
+    QTest::newRow("nan") << "nan" << "" << "-83.0" << false;
+    QTest::newRow("inf") << "inf" << "" << "-83.0" << false;
+    QTest::newRow("-inf") << "-inf" << "" << "-83.0" << false;
+    QTest::newRow("INF") << "INF" << "" << "-83.0" << false;
+    QTest::newRow("too large for a double") << "1e999" << "" << "-83.0" << false;
+    // A number, however large: the change is its exact difference.
+    QTest::newRow("1e308") << "1e308" << "+1000000000000000010979063629440455417404923096773118463368106829031575854049"
+                                         "114915371633289784946888990612496697211725156115902837431400883283070091981"
+                                         "460460312716645029330271856974896995885590433383844661650011784268976262129"
+                                         "451776280911957867074581227839701717844151052918028932078732729748857154302"
+                                         "23118336.0"
+                           // 1e308 - 79.5 and 1e308 - 3.5 are 1e308 in a double.
+                           << "+1000000000000000010979063629440455417404923096773118463368106829031575854049"
+                              "114915371633289784946888990612496697211725156115902837431400883283070091981"
+                              "460460312716645029330271856974896995885590433383844661650011784268976262129"
+                              "451776280911957867074581227839701717844151052918028932078732729748857154302"
+                              "23118336.0"
+                           << true;
+    QTest::newRow("in exponent form") << "25e-1" << "-22.5" << "-80.5" << true;
+}
+
+void ProgressTest::numbersAFileCanHold()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, fmaChange);
+    QFETCH(QString, anbChange);
+    QFETCH(bool, plotted);
+    QTemporaryDir dir;
+    const QByteArray v = stored.toLatin1();
+    const TweedProgress p = compareStages(
+        QStringLiteral("ANA"),
+        {readProgressStage(writeStage(dir, QStringLiteral("ANA"), Stage::PreTx, {"25.0", "95.0", "83.0", "110.0"})),
+         readProgressStage(writeStage(dir, QStringLiteral("ANA"), Stage::Final, {v.constData(), "90.0", v.constData(),
+                                                                                 "110.0"}))});
+    QVERIFY2(p.stages[1].hasValues(), qPrintable(p.stages[1].problem));
+    // Shown as the tab shows it.
+    QCOMPARE(row(p, "twfma").values[1], stored);
+    QCOMPARE(row(p, "twfma").change, fmaChange);
+    QCOMPARE(row(p, "twanbres").change, anbChange);
+    // No change is made up from a text that is no number (the difficulty
+    // of a huge FMA reads "INF"), and every change is a number.
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
+    for (const ProgressRow& r : p.rows) {
+        QVERIFY2(r.change.isEmpty() || number.match(r.change).hasMatch(),
+                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(r.spec.caption), r.change)));
+        const bool both = !textToNumber(r.values[0]).has_value() || !textToNumber(r.values[1]).has_value();
+        if (both && r.spec.kind == ProgressKind::Number)
+            QVERIFY2(r.change.isEmpty(), qPrintable(QString::fromUtf8(r.spec.caption)));
+    }
+
+    // The plot: every panel kept, a value that is no number left out (the
+    // line dashes across it), a number drawn where it is.
+    const ProgressPlot plot = progressPlot(p);
+    QCOMPARE(plot.series.size(), 4);
+    const auto fma = plot.series[0].values;
+    QCOMPARE(fma[0], std::optional<double>(25.0));
+    QCOMPARE(fma[1].has_value(), plotted);
+    if (plotted)
+        QCOMPARE(*fma[1], textToReal(stored));
+    for (const PlotSeries& s : plot.series) {
+        for (const auto& value : s.values)
+            QVERIFY2(!value || std::isfinite(*value), qPrintable(s.name));
+    }
+    QCOMPARE(parsePlotText(plotText(plot)), plot);
 }
 
 QTEST_MAIN(ProgressTest)

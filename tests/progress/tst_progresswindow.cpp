@@ -4,11 +4,15 @@
 #include "patients/patientswindow.h"
 #include "progress/progresswindow.h"
 #include "support/appfixture.h"
+#include "support/pdftext.h"
 #include "tweed/tweedfile.h"
 #include "tweed/tweedtab.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -21,7 +25,8 @@ namespace {
 const char* const kCase[] = {"25.0", "62.0", "95.0", "10.0", "83.0", "79.5", "2.0", "72.0", "15.0", "12.0",
                              "110.0", "75.0", "30.5", "27.0", "15.0", "14.0", "-2.0", "-1.5", "20.0", "18.0"};
 
-QString writeStage(const AppFixture& f, const QString& patient, Stage stage, const char* fma, const char* afh = "110.0")
+QString writeStage(const AppFixture& f, const QString& patient, Stage stage, const char* fma, const char* afh = "110.0",
+                   const char* sna = "83.0")
 {
     TweedRecord r;
     r.patient = patient;
@@ -29,6 +34,7 @@ QString writeStage(const AppFixture& f, const QString& patient, Stage stage, con
     for (int i = 0; i < 20; ++i)
         r.entries[i] = QLatin1String(kCase[i]);
     r.entries[0] = QLatin1String(fma);
+    r.entries[4] = QLatin1String(sna);
     r.entries[10] = QLatin1String(afh);
     const QString path = f.analyses(patient + stageSuffix(stage));
     QFile file(path);
@@ -44,6 +50,7 @@ class ProgressWindowTest : public QObject {
 private Q_SLOTS:
     void windowShowsWhatOpenShows();
     void progressNeedsTwoStages();
+    void numbersAFileCanHold();
 };
 
 void ProgressWindowTest::windowShowsWhatOpenShows()
@@ -123,6 +130,100 @@ void ProgressWindowTest::progressNeedsTwoStages()
     QVERIFY(f.main()->progressWindow()->isVisible());
     QCOMPARE(f.main()->progressWindow()->model()->progress().patient, QStringLiteral("ANA"));
     QCOMPARE(f.main()->progressWindow()->model()->index(0, 3).data().toString(), QStringLiteral("-1.0"));
+}
+
+void ProgressWindowTest::numbersAFileCanHold()
+{
+    // Stage files as a damaged or crafted file may hold them: the Tweed tab
+    // shows "inf", "nan" and "1e308" as they are, reads the first two as 0
+    // in its calculation (an AFH of "inf" fails its check), and computes
+    // results of 300 digits from the third.
+    AppFixture f("Button3");
+    writeStage(f, QStringLiteral("MARIA"), Stage::PreTx, "31.0");
+    writeStage(f, QStringLiteral("MARIA"), Stage::Progress, "inf");
+    writeStage(f, QStringLiteral("MARIA"), Stage::Final, "1e308", "110.0", "nan");
+    writeStage(f, QStringLiteral("MARIA"), Stage::PostTx, "28.0", "inf");
+    f.main()->tweed()->entry(QStringLiteral("twPaciente"))->setText(QStringLiteral("MARIA"));
+    f.main()->findChild<QAction*>(QStringLiteral("moduleProgress"))->trigger();
+    ProgressWindow* w = f.main()->progressWindow();
+    QVERIFY(w->isVisible());
+    ProgressModel* m = w->model();
+    const TweedProgress p = m->progress();
+    QCOMPARE(m->columnCount(), 6);
+
+    // Each column shows what OPEN of its file shows on the tab, its warning
+    // for the stage whose check fails.
+    for (int column = 1; column <= 4; ++column) {
+        f.messenger.clear();
+        f.main()->openPatientFile(p.stages[column - 1].path);
+        if (column == 4) {
+            QCOMPARE(f.messenger.last().text(), QStringLiteral("AFA value must be different than ZERO!"));
+            QCOMPARE(m->index(0, column).data().toString(), f.messenger.last().text());
+            continue;
+        }
+        QVERIFY(f.messenger.boxes.isEmpty());
+        const ControlTexts shown = f.main()->tweed()->controlTexts();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QString expected = shown.value(QLatin1String(p.rows[r].spec.control));
+            expected.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            QCOMPARE(m->index(r, column).data().toString(), expected);
+        }
+    }
+    QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("inf"));
+    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("1e308"));
+
+    // The change runs from PRE-TX to FINAL: none from a text that is no
+    // number, the whole difference from a huge one.
+    const int change = m->changeColumn();
+    QVERIFY(m->index(4, change).data().toString().isEmpty());  // SNA "nan"
+    const QString fmaChange = m->index(0, change).data().toString();
+    QVERIFY2(fmaChange.startsWith(QStringLiteral("+10000000000000000109")) && fmaChange.size() == 312,
+             qPrintable(fmaChange));
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QString c = m->index(r, change).data().toString();
+        QVERIFY2(!c.contains(QStringLiteral("inf"), Qt::CaseInsensitive), qPrintable(c));
+    }
+
+    // The plot keeps its four panels; a stage without a number has no point.
+    const ProgressPlot& plot = w->plotView()->plot();
+    QCOMPARE(plot.series.size(), 4);
+    QCOMPARE(plot.series[0].values, (QList<std::optional<double>>{31.0, std::nullopt, 1e308, std::nullopt}));
+    QCOMPARE(plot.series[3].values, (QList<std::optional<double>>{3.5, 3.5, -79.5, std::nullopt}));
+
+    // On screen a long text is cut short with "…" inside its cell.
+    QTableView* table = w->table();
+    int headfilm = -1;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (QLatin1String(p.rows[r].spec.control) == QLatin1String("dcfmares"))
+            headfilm = r;
+    }
+    table->scrollTo(m->index(headfilm, 3));
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);  // a pixel of the table to a point of the page
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(table->size()), QPageSize::Point), QPageLayout::Portrait,
+                                         QMarginsF(), QPageLayout::Point));
+        QPainter painter(&writer);
+        table->render(&painter);
+    }
+    const QList<PdfWord> words = pdfWords(pdf);
+    constexpr double pointsPerMm = 72 / 25.4;
+    for (const QModelIndex& cell : {m->index(headfilm, 3), m->index(headfilm, change)}) {
+        QRect rect = table->visualRect(cell);
+        rect.moveTopLeft(table->viewport()->mapTo(table, rect.topLeft()));
+        QStringList inCell;
+        for (const PdfWord& word : words) {
+            const QRectF box(word.box.topLeft() * pointsPerMm, word.box.size() * pointsPerMm);
+            if (rect.toRectF().adjusted(-0.5, -0.5, 0.5, 0.5).contains(box))
+                inCell << word.text;
+        }
+        QCOMPARE(inCell.size(), 1);
+        QVERIFY2(inCell[0].endsWith(QChar(0x2026)) && cell.data().toString().startsWith(inCell[0].chopped(1)),
+                 qPrintable(inCell[0]));
+    }
 }
 
 QTEST_MAIN(ProgressWindowTest)

@@ -3,11 +3,13 @@
 #include "report/plotpainter.h"
 #include "report/reportrenderer.h"
 #include "progress/progressreport.h"
+#include "support/pdftext.h"
 #include "tweed/tweedfile.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -41,80 +43,10 @@ ReportDefinitions shipped()
     return ReportDefinitions::load(kShipped);
 }
 
-QString writePdf(const QTemporaryDir& dir, const QByteArray& pdf)
-{
-    const QString path = dir.filePath(QStringLiteral("report.pdf"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
-QByteArray run(const QString& tool, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(tool, arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        qFatal("%s failed: %s", qPrintable(tool), p.readAllStandardError().constData());
-    return p.readAllStandardOutput();
-}
-
-// The PDF's text page by page, as laid out on the paper, every run of blanks
-// within a line reduced to one.
-QStringList pdfPages(const QByteArray& pdf)
-{
-    QTemporaryDir dir;
-    const QString text = QString::fromUtf8(
-        run(QStringLiteral("pdftotext"), {"-layout", "-enc", "UTF-8", writePdf(dir, pdf), "-"}));
-    QStringList pages = text.split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
-        pages.removeLast();
-    for (QString& page : pages) {
-        QStringList lines = page.split(QLatin1Char('\n'));
-        for (QString& line : lines)
-            line = line.simplified();
-        page = lines.join(QLatin1Char('\n'));
-    }
-    return pages;
-}
-
-struct Word {
-    int page;  // from 1
-    QString text;
-    QRectF box;  // millimetres from the paper's top left
-};
-
-// Every word of the PDF with the box it is printed in.
-QList<Word> pdfWords(const QByteArray& pdf)
-{
-    QTemporaryDir dir;
-    const QString html = QString::fromUtf8(run(QStringLiteral("pdftotext"), {"-bbox", writePdf(dir, pdf), "-"}));
-    static const QRegularExpression tag(QStringLiteral(
-        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    QList<Word> words;
-    int page = 0;
-    constexpr double mmPerPoint = 25.4 / 72;
-    for (const QRegularExpressionMatch& m : tag.globalMatch(html)) {
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            ++page;
-            continue;
-        }
-        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
-        words.append({page, m.captured(5), QRectF(topLeft * mmPerPoint, bottomRight * mmPerPoint)});
-    }
-    return words;
-}
-
-// One page of the PDF as an image at `dpi`.
-QImage pdfImage(const QByteArray& pdf, int page, int dpi)
-{
-    QTemporaryDir dir;
-    const QString n = QString::number(page);
-    run(QStringLiteral("pdftoppm"), {"-png", "-r", QString::number(dpi), "-f", n, "-l", n, "-singlefile",
-                                     writePdf(dir, pdf), dir.filePath(QStringLiteral("page"))});
-    return QImage(dir.filePath(QStringLiteral("page.png")));
-}
+using vel::test::pdfImage;
+using vel::test::pdfPages;
+using vel::test::pdfWords;
+using Word = vel::test::PdfWord;
 
 // Whether the page shows the parameter's text: every line of it, and a
 // captioned line ("Caption:  value") as its caption followed on the same line
@@ -323,6 +255,8 @@ private Q_SLOTS:
     void progressReportOnOnePage_data();
     void progressReportOnOnePage();
     void plotDashesAcrossAStageWithoutValue();
+    void plotKeepsEveryPanelWhateverItsValues();
+    void progressReportCutsLongTexts();
 };
 
 void ReportFormatTest::initTestCase()
@@ -337,7 +271,7 @@ void ReportFormatTest::readsEveryElement()
     const Report r = parseOne(onePage(
         "<!-- a comment is allowed anywhere -->\n"
         "<text param=\"nome\" x=\"15\" y=\"20.5\" w=\"180\" h=\"6\" size=\"12\" bold=\"true\" italic=\"true\""
-        " align=\"right\" valign=\"middle\" wrap=\"false\" color=\"#6b3e1f\" if=\"cruzh1\"/>\n"
+        " align=\"right\" valign=\"middle\" wrap=\"false\" cut=\"true\" color=\"#6b3e1f\" if=\"cruzh1\"/>\n"
         "<text value=\"Page {page}\" paragraph=\"3\" split=\":  \" part=\"after\" x=\"1\" y=\"2\" w=\"3\" h=\"4\""
         " font=\"DejaVu Serif\"/>\n"
         "<line x=\"15\" y=\"31\" x2=\"195\" y2=\"31.5\" width=\"0.6\"/>\n"
@@ -358,7 +292,7 @@ void ReportFormatTest::readsEveryElement()
     QCOMPARE(QList<double>({text.x, text.y, text.w, text.h}), QList<double>({15, 20.5, 180, 6}));
     QCOMPARE(text.param, QStringLiteral("nome"));
     QCOMPARE(text.size, 12.0);
-    QVERIFY(text.bold && text.italic && !text.wrap);
+    QVERIFY(text.bold && text.italic && !text.wrap && text.cut);
     QCOMPARE(text.align, ReportItem::Align::Right);
     QCOMPARE(text.valign, ReportItem::VAlign::Middle);
     QCOMPARE(text.color, QStringLiteral("#6b3e1f"));
@@ -373,7 +307,7 @@ void ReportFormatTest::readsEveryElement()
     QCOMPARE(literal.font, QStringLiteral("DejaVu Serif"));  // its own
     QCOMPARE(literal.align, ReportItem::Align::Left);           // defaults
     QCOMPARE(literal.size, 10.0);
-    QVERIFY(literal.wrap);
+    QVERIFY(literal.wrap && !literal.cut);
 
     const ReportItem& line = items[2];
     QCOMPARE(line.kind, ReportItem::Kind::Line);
@@ -947,6 +881,131 @@ void ReportFormatTest::plotDashesAcrossAStageWithoutValue()
     // A stage without a value: the trend still drawn, dashed, not as if measured.
     const double dashed = linedColumns({25.0, std::nullopt, 28.0});
     QVERIFY2(dashed > 0.25 && dashed < 0.75, qPrintable(QString::number(dashed)));
+}
+
+void ReportFormatTest::plotKeepsEveryPanelWhateverItsValues()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // What is no number is no point: the line dashes across it.
+    for (const double none : {nan, inf, -inf}) {
+        const double dashed = linedColumns({25.0, none, 28.0});
+        QVERIFY2(dashed > 0.25 && dashed < 0.75, qPrintable(QStringLiteral("%1: %2").arg(none).arg(dashed)));
+    }
+    // Numbers near the largest a double holds, of both signs: still a line.
+    const double huge = linedColumns({1e308, 26.5, -1e308});
+    QVERIFY2(huge > 0.9, qPrintable(QString::number(huge)));
+
+    // Every value written beside its dot, inside the plot and its stage's
+    // column, however long its number.
+    ProgressPlot plot;
+    plot.stages = {QStringLiteral("PRE-TX"), QStringLiteral("PROGRESS"), QStringLiteral("FINAL"),
+                   QStringLiteral("POST-TX")};
+    plot.series = {PlotSeries{QStringLiteral("FMA"), 22.0, 28.0, {25.0, 1e308, std::nullopt, -1.7e308}},
+                   PlotSeries{QStringLiteral("ANB"), 1.0, 5.0, {3.5, nan, 2.0, 1.5}}};
+    const QRectF box(10, 10, 90, 120);  // millimetres
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(110, 140), QPageSize::Millimeter), QPageLayout::Portrait,
+                                         QMarginsF(), QPageLayout::Millimeter));
+        QPainter painter(&writer);
+        const double perMm = writer.resolution() / 25.4;
+        paintProgressPlot(painter, QRectF(box.topLeft() * perMm, box.size() * perMm), plot, writer.resolution() / 72.0);
+    }
+    const QList<Word> words = pdfWords(pdf);
+    QStringList texts;
+    for (const Word& w : words) {
+        texts << w.text;
+        QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box), qPrintable(w.text));
+        QVERIFY2(w.box.width() < box.width() / 4, qPrintable(w.text));
+    }
+    for (const char* shown : {"FMA", "ANB", "25.0", "1e+308", "-1.7e+308", "3.5", "2.0", "1.5", "POST-TX"})
+        QVERIFY2(texts.contains(QLatin1String(shown)), qPrintable(texts.join(QLatin1Char(' '))));
+}
+
+void ReportFormatTest::progressReportCutsLongTexts()
+{
+    // FINAL holds FMA "1e308" and SNA "nan" (a damaged file): the tab shows
+    // results of 300 digits, which must not wrap down their columns.
+    const char* const kCase[] = {"31.0", "62.0", "95.0", "10.0", "83.0", "79.5", "2.0", "72.0", "15.0", "12.0",
+                                 "110.0", "75.0", "30.5", "27.0", "15.0", "14.0", "-2.0", "-1.5", "20.0", "18.0"};
+    QTemporaryDir dir;
+    QList<ProgressStage> read;
+    for (const Stage stage : {Stage::PreTx, Stage::Final}) {
+        TweedRecord r;
+        r.patient = QStringLiteral("ANA");
+        r.age = QStringLiteral("12");
+        for (int i = 0; i < 20; ++i)
+            r.entries[i] = QLatin1String(kCase[i]);
+        if (stage == Stage::Final) {
+            r.entries[0] = QStringLiteral("1e308");
+            r.entries[4] = QStringLiteral("nan");
+        }
+        const QString path = dir.filePath(r.patient + stageSuffix(stage));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(r.toBytes()) == TweedRecord::kSize);
+        f.close();
+        read.append(readProgressStage(path));
+    }
+    const TweedProgress progress = compareStages(QStringLiteral("ANA"), read);
+    ReportParameters params;
+    for (const auto& [name, text] : progressReportParameters(progress))
+        params.insert(name, text);
+    const QByteArray pdf = renderShipped(QStringLiteral("report5"), params, 1);
+    if (qEnvironmentVariableIsSet("VELMORA_KEEP_PDF")) {
+        QFile keep(QString::fromLocal8Bit(qgetenv("VELMORA_KEEP_PDF")));
+        if (keep.open(QIODevice::WriteOnly))
+            keep.write(pdf);
+    }
+    const QStringList printed = pdfPages(pdf);
+    QCOMPARE(printed.size(), 1);
+
+    // Each row on one line: its caption, each stage's text and the change,
+    // a long one cut short with "…".
+    int cut = 0;
+    for (const ProgressRow& row : progress.rows) {
+        if (row.spec.kind == ProgressKind::Text)
+            continue;
+        QString pattern = QStringLiteral("(^| )") + QRegularExpression::escape(QString::fromUtf8(row.spec.caption));
+        for (const QString& text : row.values + QStringList{row.change}) {
+            if (text.isEmpty())
+                continue;
+            if (text.size() <= 12) {
+                pattern += QStringLiteral(" ") + QRegularExpression::escape(text);
+            } else {
+                pattern += QStringLiteral(" ") + QRegularExpression::escape(text.left(4)) + QStringLiteral("[0-9]*\u2026");
+                ++cut;
+            }
+        }
+        const QRegularExpression line(pattern + QStringLiteral("( |$)"), QRegularExpression::MultilineOption);
+        QVERIFY2(line.match(printed[0]).hasMatch(), qPrintable(pattern));
+    }
+    QVERIFY2(cut >= 10, qPrintable(QString::number(cut)));
+    // The grade's number too, on the grade's line.
+    QVERIFY2(printed[0].contains(QRegularExpression(QStringLiteral("SEVERE: 8[0-9]*\u2026"))), qPrintable(printed[0]));
+
+    // Every word inside the page's margins and its own column, none over another.
+    const QList<Word> words = pdfWords(pdf);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const Word& w = words[i];
+        QVERIFY2(QRectF(11.5, 5.5, 274, 201.5).contains(w.box), qPrintable(w.text));
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            if (words[j].box.adjusted(0.15, 0.15, -0.15, -0.15).intersects(w.box))
+                QFAIL(qPrintable(QStringLiteral("\"%1\" over \"%2\"").arg(w.text, words[j].text)));
+        }
+        if (w.text.endsWith(QChar(0x2026)) && w.box.left() > 60) {
+            // PRE-TX, FINAL, the change; the table from y 33 to the grades.
+            bool inColumn = false;
+            // A cut text keeps clear of the column on its left.
+            for (const auto& [x, width] : {std::pair{64.0, 22.0}, std::pair{86.0, 22.0}, std::pair{152.0, 18.0}})
+                inColumn = inColumn || QRectF(x + 0.5, 32.5, width - 0.3, 170).contains(w.box);
+            QVERIFY2(inColumn, qPrintable(w.text));
+        }
+    }
 }
 
 QTEST_MAIN(ReportFormatTest)
