@@ -28,7 +28,7 @@ const QString kExtension = QStringLiteral(".json");
 const QString kSessionPrefix = QStringLiteral("session-");
 const QString kOwner = QStringLiteral("owner");
 // Far more than every field of a tab holds; anything bigger is not ours.
-constexpr qint64 kMaximumSize = 2 * readCap::kTextFile + 1024 * 1024;
+constexpr qint64 kMaximumSize = readCap::kAny;
 
 QJsonArray pairsToJson(const TypedEntries& entries)
 {
