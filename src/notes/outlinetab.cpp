@@ -114,7 +114,12 @@ bool OutlineTab::saveClicked()
         return false;
     }
     const QString done = source_.isEmpty() ? notes::savedText() : notes::updatedText();
-    writeOutlineFile(path, patient_->text(), textLines(text));
+    try {
+        writeOutlineFile(path, patient_->text(), textLines(text));
+    } catch (const TooLargeToStore& e) {
+        messenger_.warning(kTitle, {e.message()});
+        return false;
+    }
     setSource(path);
     messenger_.information(kTitle, {done});
     return true;
