@@ -128,6 +128,21 @@ Messenger::Answer QtMessenger::present(Icon icon, const QString& title, const QS
     return Answer::Closed;
 }
 
+bool QtMessenger::presentConfirmation(const QString& title, const QStringList& lines, const QString& action)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    setLines(box, lines);
+    box.setIcon(QMessageBox::Warning);
+    // The button box puts the two in the platform's order.
+    QPushButton* go = box.addButton(action, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == go;
+}
+
 DisplayMode QtDesktop::displayMode() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
