@@ -84,7 +84,7 @@ void HistoryTab::showHistory(const NoteFile& note, const QString& path)
     shownPatient_ = note.patient;
     patient_->setText(note.patient);
     history_->setPlainText(note.lines.join(QLatin1Char('\n')));
-    showsFile();
+    showsFile(path);
 }
 
 void HistoryTab::newClicked()

@@ -78,7 +78,7 @@ void OutlineTab::setSource(const QString& path)
     if (path.isEmpty())
         showsNoFile();
     else
-        showsFile();
+        showsFile(path);
 }
 
 QString OutlineTab::outlinePath() const

@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace vel {
 
@@ -72,10 +74,31 @@ QString TabPage::shownKind() const
     return shownKind_;
 }
 
-void TabPage::showsFile()
+void TabPage::openFile(const QString& path)
+{
+    if (!openPath_)
+        return;
+    forAnotherWindow_ = true;
+    const auto reset = qScopeGuard([this] { forAnotherWindow_ = false; });
+    openPath_(path);
+}
+
+bool TabPage::showsUnchanged(const QString& path) const
+{
+    if (!showsFile_ || typedEntries() != saved_)
+        return false;
+    const QFileInfo shown(shownFile_);
+    const QFileInfo asked(path);
+    if (shown.exists() && asked.exists())
+        return shown.canonicalFilePath() == asked.canonicalFilePath();
+    return shown.absoluteFilePath() == asked.absoluteFilePath();
+}
+
+void TabPage::showsFile(const QString& path)
 {
     saved_ = typedEntries();
     showsFile_ = true;
+    shownFile_ = path;
     shownPatient_ = patientName();
     shownKind_ = fileKind();
     changed();
@@ -87,6 +110,7 @@ void TabPage::showsNoFile()
 {
     saved_.clear();
     showsFile_ = false;
+    shownFile_.clear();
     shownPatient_.clear();
     shownKind_.clear();
     changed();

@@ -70,6 +70,7 @@ void ProgressWindowTest::windowShowsWhatOpenShows()
 
     // Each column is what OPEN of its file shows on the Tweed tab.
     const TweedProgress& p = m->progress();
+    f.messenger.answers = {Messenger::Answer::Yes};  // the name typed on the tab goes
     for (const int column : {1, 3}) {
         f.main()->openPatientFile(p.stages[column - 1].path);
         const ControlTexts shown = f.main()->tweed()->controlTexts();
