@@ -407,6 +407,7 @@ ProgressWindow* MainWindow::progressWindow()
     if (!progress_) {
         progress_ = new ProgressWindow(folder_, messenger_, this);
         progress_->setReports(reports_);
+        connect(progress_, &ProgressWindow::openRequested, this, &MainWindow::openPatientFile);
     }
     return progress_;
 }
