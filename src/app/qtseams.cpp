@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTreeView>
 #include <QUrl>
@@ -137,6 +138,9 @@ bool QtMessenger::presentConfirmation(const QString& title, const QStringList& l
     // The button box puts the two in the platform's order.
     QPushButton* go = box.addButton(action, QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    // Drawn as its neighbour is, where the style gives the standard buttons icons.
+    if (box.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, &box))
+        go->setIcon(box.style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, &box));
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();
