@@ -8,6 +8,7 @@
 #include "notes/outlinetab.h"
 #include "tweed/tweedtab.h"
 #include "entry/entryfield.h"
+#include "patients/patientindex.h"
 #include "patients/patientswindow.h"
 #include "progress/progresswindow.h"
 #include "progress/tweedprogress.h"
@@ -17,6 +18,7 @@
 #include "common/texts.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHideEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -405,6 +407,7 @@ ProgressWindow* MainWindow::progressWindow()
     if (!progress_) {
         progress_ = new ProgressWindow(folder_, messenger_, this);
         progress_->setReports(reports_);
+        connect(progress_, &ProgressWindow::openRequested, this, &MainWindow::openPatientFile);
     }
     return progress_;
 }
@@ -445,6 +448,35 @@ void MainWindow::hideEvent(QHideEvent* event)
     QMainWindow::hideEvent(event);
 }
 
+namespace {
+
+// "JOÃO SILVA (PRE-TX)": the patient and the stage or kind a file's name
+// gives, as the title names a tab's file; the name itself when it gives none.
+QString fileSubject(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (int k = 0; k < kPatientFileKinds; ++k) {
+        const auto kind = static_cast<PatientFileKind>(k);
+        const QString suffix = patientFileSuffix(kind);
+        if (name.size() <= suffix.size() || !name.endsWith(suffix))
+            continue;
+        QString what;
+        switch (kind) {
+        case PatientFileKind::PreTx: what = stageWord(Stage::PreTx); break;
+        case PatientFileKind::Progress: what = stageWord(Stage::Progress); break;
+        case PatientFileKind::Final: what = stageWord(Stage::Final); break;
+        case PatientFileKind::PostTx: what = stageWord(Stage::PostTx); break;
+        case PatientFileKind::Bolton: what = QStringLiteral("Bolton Analysis"); break;
+        case PatientFileKind::Outline: what = QStringLiteral("Treatment Outline"); break;
+        case PatientFileKind::History: what = QStringLiteral("Treatment History"); break;
+        }
+        return QStringLiteral("%1 (%2)").arg(name.chopped(suffix.size()), what);
+    }
+    return name;
+}
+
+}  // namespace
+
 void MainWindow::openPatientFile(const QString& path)
 {
     // Only while the clinician could press OPEN: not behind a secondary window.
@@ -464,7 +496,23 @@ void MainWindow::openPatientFile(const QString& path)
     openModule(p);
     raise();
     activateWindow();
-    guarded(messenger_, [this] { return activeCaption(); }, [this, p, path] { page(p)->openFile(path); })();
+    guarded(messenger_, [this] { return activeCaption(); }, [this, p, path] {
+        TabPage* tab = page(p);
+        // The file on its tab as it is on disk: showing the tab is all.
+        if (tab->showsUnchanged(path))
+            return;
+        // Typed work is replaced only when the clinician says so. The tab's
+        // own OPEN asks nothing: its dialog is that decision.
+        if (tab->hasUnsavedWork()) {
+            const QString whose = tab->patientName().isEmpty() ? QString()
+                                                                : QStringLiteral(" for %1").arg(tab->patientName());
+            const QString question = QStringLiteral("The %1 tab holds unsaved work%2. Open %3 and discard it?")
+                                         .arg(tabs_->tabText(indexOf(p)), whose, fileSubject(path));
+            if (!messenger_.confirm(QStringLiteral("Confirm"), {question}, QStringLiteral("Open")))
+                return;
+        }
+        tab->openFile(path);
+    })();
 }
 
 void MainWindow::showStatistics()

@@ -66,7 +66,10 @@ public:
     void runFileAction(FileAction action);
     void showStatistics();
     // Opens a patient's file in its tab through the tab's own OPEN, as if the
-    // open dialog had returned it.
+    // open dialog had returned it: the one way every other window (the
+    // patients list, the progress) opens a file. The file already on its tab
+    // is only shown; typed work on the tab is replaced only once the
+    // clinician agrees.
     void openPatientFile(const QString& path);
     // The tabs made so far.
     QList<std::pair<Page, TabPage*>> madeTabs() const;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTreeView>
 #include <QUrl>
@@ -126,6 +127,24 @@ Messenger::Answer QtMessenger::present(Icon icon, const QString& title, const QS
     if (box.clickedButton() == box.button(QMessageBox::No))
         return Answer::No;
     return Answer::Closed;
+}
+
+bool QtMessenger::presentConfirmation(const QString& title, const QStringList& lines, const QString& action)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    setLines(box, lines);
+    box.setIcon(QMessageBox::Warning);
+    // The button box puts the two in the platform's order.
+    QPushButton* go = box.addButton(action, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    // Drawn as its neighbour is, where the style gives the standard buttons icons.
+    if (box.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, &box))
+        go->setIcon(box.style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, &box));
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == go;
 }
 
 DisplayMode QtDesktop::displayMode() const

@@ -8,6 +8,7 @@ namespace vel {
 class QtMessenger : public Messenger {
 protected:
     Answer present(Icon icon, const QString& title, const QStringList& lines, bool question) override;
+    bool presentConfirmation(const QString& title, const QStringList& lines, const QString& action) override;
 };
 
 // The desktop as Qt sees it. Screen size is in physical pixels, so a HiDPI

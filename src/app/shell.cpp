@@ -44,7 +44,10 @@ Shell::Shell(WorkingFolder folder, Messenger& messenger, Desktop& desktop, Modal
     launcher_ = new SplashWindow;
     tray_ = new Tray(desktop.hasSystemTray(), this);
 
-    gate.setListener([hide = tray_->hideItem()](bool up) { hide->setEnabled(!up); });
+    // Off while a box is up; afterwards as the windows call for: on only
+    // while the main window is on screen (a secondary window over it counts),
+    // never beside the launcher or with the window in the tray.
+    gate.setListener([this](bool up) { tray_->hideItem()->setEnabled(!up && main_ && main_->isVisible()); });
 
     connect(launcher_, &SplashWindow::chosen, this, &Shell::choose);
     connect(launcher_, &SplashWindow::exitRequested, this, &Shell::quitRequested);
@@ -60,6 +63,7 @@ Shell::~Shell()
 {
     // Every way out ends the program at once; what was typed is kept.
     recovery_.flushAtExit();
+    gate_.setListener({});
     delete worksheet_;
     delete guide_;
     delete main_;

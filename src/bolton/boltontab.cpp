@@ -415,7 +415,7 @@ void BoltonTab::saveClicked()
         return;
     }
     createNewFile(path, bytes);
-    showsFile();
+    showsFile(path);
     messenger_.information(title_(), {QStringLiteral("Analysis successfully saved!")});
 }
 
@@ -447,7 +447,7 @@ void BoltonTab::openPath(const QString& path)
     // Refused only for the file of the patient on screen, not for every path
     // that happens to contain the name.
     const QString patient = field(QStringLiteral("bpaciente"))->text();
-    if (!patient.isEmpty() && QFileInfo(path).fileName() == patient + kSuffix) {
+    if (!openingForAnotherWindow() && !patient.isEmpty() && QFileInfo(path).fileName() == patient + kSuffix) {
         messenger_.error(title_(), {QStringLiteral("The file is already open!")});
         return;
     }
@@ -459,7 +459,7 @@ void BoltonTab::openPath(const QString& path)
     checkUsageCanBeCounted(folder_.stats());
     newClicked();
     load(r);
-    showsFile();
+    showsFile(path);
     opened_->setChecked(true);
     calculateClicked();
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 
 #include <atomic>
@@ -151,6 +152,49 @@ FileError cannotWriteBeside(const QString& path, const QString& reason)
     return FileError(path, reason);
 }
 
+// A file of its own beside `path`, made as any new file is made (0666 under
+// the user's umask and the folder's default rules), so that the name it is
+// given later carries the mode every new file of the user gets. Removed when
+// it goes out of scope; the name given by then stays.
+class NewTemporary {
+public:
+    explicit NewTemporary(const QString& path)
+    {
+        const QString folder = QFileInfo(path).absolutePath();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            name_ = folder + QStringLiteral("/.velmora-new-")
+                    + QString::number(QRandomGenerator::global()->generate64(), 36);
+            const int fd = ::open(QFile::encodeName(name_).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+                    ::close(fd);
+                    ::unlink(QFile::encodeName(name_).constData());
+                    throw FileError(path, file_.errorString());
+                }
+                return;
+            }
+            if (errno != EEXIST)
+                throw cannotWriteBeside(path, systemReason(errno));
+        }
+        throw cannotWriteBeside(path, systemReason(EEXIST));
+    }
+    ~NewTemporary()
+    {
+        file_.close();
+        ::unlink(QFile::encodeName(name_).constData());
+    }
+    NewTemporary(const NewTemporary&) = delete;
+    NewTemporary& operator=(const NewTemporary&) = delete;
+
+    QFile& file() { return file_; }
+    const QString& name() const { return name_; }
+
+private:
+    QString name_;
+    QFile file_;
+};
+
 }  // namespace
 
 void requireRegularFile(const QString& path)
@@ -208,11 +252,9 @@ void createNewFile(const QString& path, const QByteArray& content)
     // The whole content is written and synced under a temporary name, then
     // given its name in one step that fails if the name was taken meanwhile:
     // nobody ever sees a part of the file under its name.
-    QTemporaryFile temp(QFileInfo(path).absolutePath() + QStringLiteral("/.velmora-new-XXXXXX"));
-    if (!temp.open())
-        throw cannotWriteBeside(path, temp.errorString());
-    writeToDisk(temp, path, content);
-    if (::link(QFile::encodeName(temp.fileName()).constData(), name.constData()) != 0) {
+    NewTemporary temp(path);
+    writeToDisk(temp.file(), path, content);
+    if (::link(QFile::encodeName(temp.name()).constData(), name.constData()) != 0) {
         const int error = errno;
         if (error == EEXIST)
             throw FileError(path, QStringLiteral("the file already exists"));

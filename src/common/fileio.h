@@ -20,8 +20,17 @@ private:
     QString reason_;
 };
 
+// A file that would be larger than its kind's cap (below): it is not
+// written, since it could not be read back. The action ends with a warning
+// that gives the size and the cap, and nothing on disk changes.
+class TooLargeToStore : public FileError {
+public:
+    TooLargeToStore(QString path, QString reason) : FileError(std::move(path), std::move(reason)) {}
+};
+
 // Upper bounds on what is read whole: a file far beyond them is not what its
 // name says (or was damaged), and reading it would only exhaust the memory.
+// Whatever writes a file of one of these kinds keeps to the same cap.
 namespace readCap {
 constexpr qint64 kTextFile = 8 * 1024 * 1024;     // an outline or a history
 constexpr qint64 kDefinitions = 4 * 1024 * 1024;  // the report layouts

@@ -21,4 +21,13 @@ Messenger::Answer Messenger::ask(const QString& title, const QStringList& lines)
     return present(Icon::Question, title, lines, true);
 }
 
+bool Messenger::confirm(const QString& title, const QStringList& lines, const QString& action)
+{
+    if (gate_) {
+        ModalScope scope(*gate_);
+        return presentConfirmation(title, lines, action);
+    }
+    return presentConfirmation(title, lines, action);
+}
+
 }  // namespace vel

@@ -92,9 +92,14 @@ public:
     void information(const QString& title, const QStringList& lines) { show(Icon::Information, title, lines); }
     // A Yes/No question; Closed when the box was closed without an answer.
     Answer ask(const QString& title, const QStringList& lines);
+    // Before an action that throws work away: a warning with a button named
+    // after the action ("Open") and Cancel, which is the default, so Enter,
+    // Escape and the close box all keep the work. True only for the action.
+    bool confirm(const QString& title, const QStringList& lines, const QString& action);
 
 protected:
     virtual Answer present(Icon icon, const QString& title, const QStringList& lines, bool question) = 0;
+    virtual bool presentConfirmation(const QString& title, const QStringList& lines, const QString& action) = 0;
 
 private:
     ModalGate* gate_ = nullptr;

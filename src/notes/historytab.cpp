@@ -85,7 +85,7 @@ void HistoryTab::showHistory(const NoteFile& note, const QString& path)
     shownPatient_ = note.patient;
     patient_->setText(note.patient);
     history_->setPlainText(note.lines.join(QLatin1Char('\n')));
-    showsFile();
+    showsFile(path);
 }
 
 void HistoryTab::newClicked()
@@ -114,7 +114,13 @@ void HistoryTab::saveClicked()
         return;
     const QString path = patientFilePath(folder_, patient_->text(), kSuffix);
     const QString date = QLocale().toString(today_(), QLocale::ShortFormat);
-    const bool existed = appendHistoryEntry(path, patient_->text(), date, textLines(text));
+    bool existed = false;
+    try {
+        existed = appendHistoryEntry(path, patient_->text(), date, textLines(text));
+    } catch (const TooLargeToStore& e) {
+        messenger_.warning(kTitle, {e.message()});
+        return;
+    }
     // The entry is on disk; the description is cleared only once the history
     // has been read back to show it.
     const NoteFile note = readNoteFile(path);

@@ -56,7 +56,7 @@ QStringList decodeLines(const QByteArray& bytes)
 
 NoteFile readNoteFile(const QString& path)
 {
-    QStringList lines = decodeLines(readFileBytes(path, 0, readCap::kTextFile));
+    QStringList lines = decodeLines(readFileBytes(path, 0, kNoteFileCap));
     NoteFile note;
     if (!lines.isEmpty())
         note.patient = lines.takeFirst();
@@ -66,10 +66,26 @@ NoteFile readNoteFile(const QString& path)
 
 void writeOutlineFile(const QString& path, const QString& patient, const QStringList& lines)
 {
-    replaceFile(path, encodeLines(QStringList{patient} + lines));
+    const QByteArray bytes = encodeLines(QStringList{patient} + lines);
+    if (bytes.size() > kNoteFileCap)
+        throw TooLargeToStore(path, QStringLiteral("the outline would make a file of %1 bytes, more than the %2 a file "
+                                                   "of its kind can have, so it was not saved. Shorten it and save "
+                                                   "again.")
+                                        .arg(bytes.size())
+                                        .arg(kNoteFileCap));
+    replaceFile(path, bytes);
 }
 
 namespace {
+
+void refuseLongHistory(const QString& path, qint64 size)
+{
+    if (size > kNoteFileCap)
+        throw TooLargeToStore(path, QStringLiteral("with this entry the history would have %1 bytes, more than the %2 "
+                                                   "a file of its kind can have, so the entry was not saved.")
+                                        .arg(size)
+                                        .arg(kNoteFileCap));
+}
 
 QStringList historyEntry(const QString& date, const QStringList& description)
 {
@@ -83,16 +99,19 @@ bool appendHistoryEntry(const QString& path, const QString& patient, const QStri
 {
     const QByteArray entry = encodeLines(historyEntry(date, description));
     if (!QFileInfo::exists(path)) {
-        createNewFile(path, encodeLines({patient}) + entry);
+        const QByteArray bytes = encodeLines({patient}) + entry;
+        refuseLongHistory(path, bytes.size());
+        createNewFile(path, bytes);
         return false;
     }
     // The history with its new entry replaces the old one whole: a full disk
     // or a crash leaves the old history as it was, never half an entry.
-    QByteArray bytes = readFileBytes(path, 0, readCap::kTextFile);
+    QByteArray bytes = readFileBytes(path, 0, kNoteFileCap);
     // A history edited by hand may lack its last line end; the entry must not
     // be glued onto that line.
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
         bytes += "\r\n";
+    refuseLongHistory(path, bytes.size() + entry.size());
     replaceFile(path, bytes + entry);
     return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/fileio.h"
+
 #include <QList>
 #include <QPair>
 #include <QByteArray>
@@ -31,16 +33,22 @@ QByteArray encodeLines(const QStringList& lines);
 // CR LF or bare LF; a final line end does not start an extra empty line.
 QStringList decodeLines(const QByteArray& bytes);
 
+// The largest outline or history file, read or written: a file OPEN would
+// refuse is never saved.
+inline constexpr qint64 kNoteFileCap = readCap::kTextFile;
+
 NoteFile readNoteFile(const QString& path);
 
 // The whole outline goes to a temporary file that is renamed over the old
-// one, so a failed save leaves the previous outline intact.
+// one, so a failed save leaves the previous outline intact. An outline
+// beyond kNoteFileCap is TooLargeToStore, and nothing is written.
 void writeOutlineFile(const QString& path, const QString& patient, const QStringList& lines);
 
 // One dated entry at the end of the history; a history that does not exist
 // yet starts with the name line. What is already in the file is never
-// rewritten: a write that fails is cut back to the old end. Returns whether
-// the file existed before.
+// rewritten: a write that fails is cut back to the old end. A history the
+// entry would take beyond kNoteFileCap is TooLargeToStore, and stays as it
+// was. Returns whether the file existed before.
 bool appendHistoryEntry(const QString& path, const QString& patient, const QString& date,
                         const QStringList& description);
 

@@ -79,7 +79,7 @@ void OutlineTab::setSource(const QString& path)
     if (path.isEmpty())
         showsNoFile();
     else
-        showsFile();
+        showsFile(path);
 }
 
 QString OutlineTab::outlinePath() const
@@ -115,7 +115,12 @@ bool OutlineTab::saveClicked()
         return false;
     }
     const QString done = source_.isEmpty() ? notes::savedText() : notes::updatedText();
-    writeOutlineFile(path, patient_->text(), textLines(text));
+    try {
+        writeOutlineFile(path, patient_->text(), textLines(text));
+    } catch (const TooLargeToStore& e) {
+        messenger_.warning(kTitle, {e.message()});
+        return false;
+    }
     setSource(path);
     messenger_.information(kTitle, {done});
     return true;

@@ -191,7 +191,8 @@ ProgressWindow::ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidg
     print->setObjectName(QStringLiteral("progressPrint"));
     auto* close = new QPushButton(QStringLiteral("CLOSE"), this);
     close->setObjectName(QStringLiteral("progressClose"));
-    auto* hint = new QLabel(QStringLiteral("Tick a row to show it on the plot. Change: the last stage minus the first."),
+    auto* hint = new QLabel(QStringLiteral("Tick a row to show it on the plot. Change: the last stage minus the first. "
+                                           "Double-click a stage to open it."),
                             this);
     hint->setForegroundRole(QPalette::PlaceholderText);
     auto* buttons = new QHBoxLayout;
@@ -209,6 +210,15 @@ ProgressWindow::ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidg
     connect(print, &QPushButton::clicked, this,
             guarded(messenger_, [] { return QStringLiteral("Treatment Progress"); }, [this] { printClicked(); }));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(table_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) { openStage(index.column()); });
+    connect(table_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &ProgressWindow::openStage);
+}
+
+void ProgressWindow::openStage(int column)
+{
+    const QList<ProgressStage>& stages = model_->progress().stages;
+    if (column >= 1 && column <= stages.size())
+        Q_EMIT openRequested(stages[column - 1].path);
 }
 
 void ProgressWindow::showPatient(const QString& patient)

@@ -74,7 +74,14 @@ public:
     ProgressPlotView* plotView() const { return plot_; }
     void printClicked();
 
+Q_SIGNALS:
+    // A stage's column or heading was double-clicked: its file, for the
+    // Tweed tab.
+    void openRequested(const QString& path);
+
 private:
+    void openStage(int column);
+
     WorkingFolder folder_;
     Messenger& messenger_;
     ReportEngine* reports_ = nullptr;

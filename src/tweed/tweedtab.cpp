@@ -702,7 +702,7 @@ void TweedTab::saveClicked()
     partial_->setChecked(true);
     if (plan.complete)
         complete_->setChecked(true);
-    showsFile();
+    showsFile(path);
     messenger_.information(title_(), {plan.message});
 }
 
@@ -761,7 +761,8 @@ void TweedTab::openPath(const QString& path)
     const QString fileName = QFileInfo(path).fileName();
     // Refused only for this very analysis: its own file, while it is accepted.
     const QString patient = field("twPaciente")->text();
-    if (!patient.isEmpty() && calculate_->text() != kCalculate && fileName == patient + stageSuffix(stage())) {
+    if (!openingForAnotherWindow() && !patient.isEmpty() && calculate_->text() != kCalculate
+        && fileName == patient + stageSuffix(stage())) {
         messenger_.error(title_(), {QStringLiteral("The file is already open!")});
         return;
     }
@@ -784,7 +785,7 @@ void TweedTab::openPath(const QString& path)
     }
     partial_->setChecked(true);
     restore(r);
-    showsFile();
+    showsFile(path);
     const OpenedTweed o = openTweedRecord(r);
     if (!o.outcome.calculated()) {
         refuse(o.outcome.check);

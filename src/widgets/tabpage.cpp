@@ -7,9 +7,11 @@
 #include <QButtonGroup>
 #include <QHash>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace vel {
 
@@ -40,6 +42,7 @@ namespace {
 
 const QString kShownPatient = QStringLiteral("shown patient");
 const QString kShownKind = QStringLiteral("shown kind");
+const QString kShownFile = QStringLiteral("shown file");
 
 // A text for a message: short, whatever the copy held.
 QString quoted(const QString& text)
@@ -59,6 +62,7 @@ RecoveryCopy TabPage::recoveryCopy() const
         copy.shown = saved_;
         copy.state.append({kShownPatient, shownPatient_});
         copy.state.append({kShownKind, shownKind_});
+        copy.state.append({kShownFile, shownFile_});
     }
     return copy;
 }
@@ -99,7 +103,7 @@ QString TabPage::copyRefusal(const RecoveryCopy& copy) const
     }
     TypedEntries state;
     for (const auto& entry : copy.state) {
-        if (entry.first != kShownPatient && entry.first != kShownKind)
+        if (entry.first != kShownPatient && entry.first != kShownKind && entry.first != kShownFile)
             state.append(entry);
     }
     return fileStateRefusal(state);
@@ -128,11 +132,14 @@ void TabPage::restoreCopy(const RecoveryCopy& copy)
     TypedEntries state;
     QString shownPatient;
     QString shownKind;
+    QString shownFile;
     for (const auto& [name, value] : copy.state) {
         if (name == kShownPatient)
             shownPatient = value;
         else if (name == kShownKind)
             shownKind = value;
+        else if (name == kShownFile)
+            shownFile = value;
         else
             state.append({name, value});
     }
@@ -143,6 +150,7 @@ void TabPage::restoreCopy(const RecoveryCopy& copy)
     saved_ = copy.shown.value_or(TypedEntries{});
     shownPatient_ = showsFile_ ? shownPatient : QString();
     shownKind_ = showsFile_ ? shownKind : QString();
+    shownFile_ = showsFile_ ? shownFile : QString();
     changed();
 }
 
@@ -159,10 +167,31 @@ QString TabPage::shownKind() const
     return shownKind_;
 }
 
-void TabPage::showsFile()
+void TabPage::openFile(const QString& path)
+{
+    if (!openPath_)
+        return;
+    forAnotherWindow_ = true;
+    const auto reset = qScopeGuard([this] { forAnotherWindow_ = false; });
+    openPath_(path);
+}
+
+bool TabPage::showsUnchanged(const QString& path) const
+{
+    if (!showsFile_ || typedEntries() != saved_)
+        return false;
+    const QFileInfo shown(shownFile_);
+    const QFileInfo asked(path);
+    if (shown.exists() && asked.exists())
+        return shown.canonicalFilePath() == asked.canonicalFilePath();
+    return shown.absoluteFilePath() == asked.absoluteFilePath();
+}
+
+void TabPage::showsFile(const QString& path)
 {
     saved_ = typedEntries();
     showsFile_ = true;
+    shownFile_ = path;
     shownPatient_ = patientName();
     shownKind_ = fileKind();
     changed();
@@ -174,6 +203,7 @@ void TabPage::showsNoFile()
 {
     saved_.clear();
     showsFile_ = false;
+    shownFile_.clear();
     shownPatient_.clear();
     shownKind_.clear();
     changed();

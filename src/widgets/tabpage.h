@@ -59,13 +59,14 @@ public:
             operation();
     }
     // OPEN on this file instead of the one the dialog would return: every
-    // check, message and state of OPEN stays. False when the tab opens none.
+    // check, message and state of OPEN stays, but for the refusal of the
+    // file already open, which the window that asks has settled (it shows
+    // the tab, or it asked before the work on it is replaced). False when the
+    // tab opens none.
     bool opensFiles() const { return bool(openPath_); }
-    void openFile(const QString& path)
-    {
-        if (openPath_)
-            openPath_(path);
-    }
+    void openFile(const QString& path);
+    // The tab shows this very file, and nothing on it differs from the file.
+    bool showsUnchanged(const QString& path) const;
 
     // The patient named on the tab; empty when none.
     virtual QString patientName() const { return {}; }
@@ -117,9 +118,11 @@ protected:
     virtual void restoreFileState(const TypedEntries& state) { Q_UNUSED(state) }
     // Something the recovery copy carries changed that is not an entry.
     void stateChanged() { changed(); }
-    // The tab shows its patient's file now, just opened or saved: what it
-    // holds is in that file.
-    void showsFile();
+    // The tab shows its patient's file now, just opened from or saved to
+    // `path`: what it holds is in that file.
+    void showsFile(const QString& path);
+    // OPEN runs for another window (openFile), not for the tab's button.
+    bool openingForAnotherWindow() const { return forAnotherWindow_; }
     // The tab shows no file any more (NEW).
     void showsNoFile();
 
@@ -159,7 +162,9 @@ private:
     TypedEntries saved_;
     QString shownPatient_;
     QString shownKind_;
+    QString shownFile_;
     bool showsFile_ = false;
+    bool forAnotherWindow_ = false;
     bool watching_ = false;
 };
 

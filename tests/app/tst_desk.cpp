@@ -92,6 +92,7 @@ private Q_SLOTS:
     void titleNamesThePatientItsFileAndUnsavedWork();
     void openingFromAPathGoesThroughOpen();
     void patientsWindowOpensThroughTheTabs();
+    void openingOverUnsavedWorkAsksFirst();
     void patientsChordIsTheWindowsFromAnyField();
     void recoveryCopyFollowsUnsavedWork();
     void recoveryCopyIsWrittenAtTheEnd();
@@ -162,10 +163,15 @@ void DeskTest::openingFromAPathGoesThroughOpen()
     const QString saved = f.analyses(QStringLiteral("MARIA SILVA-PRE-TX.twe"));
     QVERIFY(QFileInfo::exists(saved));
 
-    // The analysis on screen is this very file.
+    // The analysis on screen is this very file: its tab is shown, nothing
+    // is read or counted again.
     f.messenger.clear();
+    f.main()->setCurrentPage(Page::Bolton);
+    const UsageStats counted = f.stats();
     f.main()->openPatientFile(saved);
-    QCOMPARE(f.messenger.last().text(), QStringLiteral("The file is already open!"));
+    QCOMPARE(f.main()->pages()->currentIndex(), f.main()->indexOf(Page::Tweed));
+    QVERIFY(f.messenger.boxes.isEmpty());
+    QCOMPARE(f.stats().tweed, counted.tweed);
 
     // A file too short is refused before the tab changes.
     QFile bad(f.analyses(QStringLiteral("JOAO-FINAL.twe")));
@@ -224,14 +230,14 @@ void DeskTest::patientsWindowOpensThroughTheTabs()
     QCOMPARE(cell(QStringLiteral("JOÃO"), Model::BoltonColumn).data(Model::PathRole).toString(),
              f.analyses(QStringLiteral("JOÃO.bol")));
 
-    // Enter on a cell is the tab's own OPEN: the analysis on screen is refused.
+    // Enter on the cell of the analysis on screen shows its tab, and no
+    // "The file is already open!".
     f.messenger.clear();
     window->view()->setCurrentIndex(cell(QStringLiteral("MARIA SILVA"), Model::PreTxColumn));
     QTest::keyClick(window->view(), Qt::Key_Return);
     QCOMPARE(f.main()->pages()->currentIndex(), f.main()->indexOf(Page::Tweed));
-    QCOMPARE(f.messenger.boxes.size(), 1);
-    QCOMPARE(f.messenger.last().text(), QStringLiteral("The file is already open!"));
-    QCOMPARE(f.messenger.last().title, QStringLiteral("Tweed Analysis"));
+    QVERIFY(f.messenger.boxes.isEmpty());
+    QCOMPARE(f.title(), QStringLiteral("MARIA SILVA (PRE-TX)") + kDash);
 
     // Another patient's file replaces the tab's, read and calculated as OPEN does.
     f.main()->setCurrentPage(Page::Bolton);
@@ -248,6 +254,90 @@ void DeskTest::patientsWindowOpensThroughTheTabs()
     // Back to the launcher: the list goes with the window.
     f.shell->backToLauncher();
     QVERIFY(!window->isVisible());
+}
+
+// A file opened from another window never throws away what was typed on its
+// tab without asking; the tab's own OPEN, whose dialog is that decision,
+// asks nothing.
+void DeskTest::openingOverUnsavedWorkAsksFirst()
+{
+    DeskFixture f;
+    f.calculateAndSaveTweed(QStringLiteral("JOÃO SILVA"));
+    const QString joao = f.analyses(QStringLiteral("JOÃO SILVA-PRE-TX.twe"));
+    f.w<QPushButton>(f.tweed(), "tLimpar")->click();
+    f.w<QPushButton>(f.tweed(), "tLimpar")->click();
+    f.typeTweed(QStringLiteral("PAULO"));
+    f.shell->recovery().flush();
+    const QByteArray copy = readFileBytes(f.recoveryFile("tweed"));
+    const TypedEntries typed = f.tweed()->typedEntries();
+    const UsageStats before = f.stats();
+
+    f.main()->findChild<QAction*>(QStringLiteral("filePatients"))->trigger();
+    PatientsWindow* window = f.main()->patientsWindow();
+    auto openCell = [&](const QString& patient, int column) {
+        const int row = window->model()->rowOf(patient);
+        QVERIFY(row >= 0);
+        window->view()->setCurrentIndex(window->filter()->mapFromSource(window->model()->index(row, column)));
+        QTest::keyClick(window->view(), Qt::Key_Return);
+    };
+
+    // Cancel (or Escape, or Enter on the default) keeps everything.
+    f.main()->setCurrentPage(Page::Outline);
+    f.messenger.clear();
+    f.messenger.answers = {Messenger::Answer::Closed};
+    openCell(QStringLiteral("JOÃO SILVA"), PatientsModel::PreTxColumn);
+    QCOMPARE(f.messenger.boxes.size(), 1);
+    const ScriptedMessenger::Box& question = f.messenger.last();
+    QCOMPARE(question.text(),
+             QStringLiteral("The Tweed Analysis tab holds unsaved work for PAULO. Open JOÃO SILVA (PRE-TX) and discard it?"));
+    QCOMPARE(question.action, QStringLiteral("Open"));
+    QCOMPARE(question.icon, Messenger::Icon::Warning);
+    QCOMPARE(question.title, QStringLiteral("Confirm"));
+    QCOMPARE(f.main()->pages()->currentIndex(), f.main()->indexOf(Page::Tweed));
+    QCOMPARE(f.tweed()->typedEntries(), typed);
+    QCOMPARE(f.title(), QStringLiteral("PAULO[*]") + kDash);
+    QCOMPARE(readFileBytes(f.recoveryFile("tweed")), copy);
+    f.shell->recovery().flush();
+    QCOMPARE(readFileBytes(f.recoveryFile("tweed")), copy);
+    QCOMPARE(f.stats().tweed, before.tweed);
+
+    // Open replaces the work with the file, and its copy goes.
+    f.messenger.clear();
+    f.messenger.answers = {Messenger::Answer::Yes};
+    openCell(QStringLiteral("JOÃO SILVA"), PatientsModel::PreTxColumn);
+    QCOMPARE(f.messenger.boxes.size(), 1);
+    QCOMPARE(f.tweed()->patientName(), QStringLiteral("JOÃO SILVA"));
+    QCOMPARE(f.title(), QStringLiteral("JOÃO SILVA (PRE-TX)") + kDash);
+    QCOMPARE(f.stats().tweed, before.tweed + 1);
+    QVERIFY(!QFileInfo::exists(f.recoveryFile("tweed")));
+
+    // Work on the very file that is asked for is asked about too, and Open
+    // reads the file back instead of refusing it as already open.
+    f.main()->setCurrentPage(Page::Bolton);
+    typeBoltonCase(f.main(), QStringLiteral("ANA"));
+    f.main()->bolton()->calculateClicked();
+    f.main()->bolton()->saveClicked();
+    f.main()->bolton()->newClicked();  // BACK: the widths can be changed again
+    f.main()->bolton()->field(QStringLiteral("s01"))->setText(QStringLiteral("9.9"));
+    f.messenger.clear();
+    f.messenger.answers = {Messenger::Answer::Yes};
+    openCell(QStringLiteral("ANA"), PatientsModel::BoltonColumn);
+    QCOMPARE(f.messenger.boxes.size(), 1);
+    QCOMPARE(f.messenger.last().text(),
+             QStringLiteral("The Bolton Analysis tab holds unsaved work for ANA. Open ANA (Bolton Analysis) and discard it?"));
+    QVERIFY(f.main()->bolton()->field(QStringLiteral("s01"))->text() != QStringLiteral("9.9"));
+    QCOMPARE(f.title(), QStringLiteral("ANA (Bolton Analysis)") + kDash);
+
+    // The tab's own OPEN asks nothing.
+    f.main()->setCurrentPage(Page::Tweed);
+    f.w<QPushButton>(f.tweed(), "tLimpar")->click();
+    f.w<QPushButton>(f.tweed(), "tLimpar")->click();
+    f.typeTweed(QStringLiteral("PAULO"));
+    f.messenger.clear();
+    f.desktop.chosenFiles = {joao};
+    f.w<QPushButton>(f.tweed(), "tabrir")->click();
+    QVERIFY(f.messenger.boxes.isEmpty());
+    QCOMPARE(f.tweed()->patientName(), QStringLiteral("JOÃO SILVA"));
 }
 
 void DeskTest::patientsChordIsTheWindowsFromAnyField()

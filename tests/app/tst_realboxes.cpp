@@ -34,7 +34,7 @@ using namespace vel::test;
 
 namespace {
 
-enum class Way { Escape, CloseBox, Yes, No, Enter };
+enum class Way { Escape, CloseBox, Yes, No, Enter, Open, Cancel };
 
 QMessageBox* shownBox()
 {
@@ -77,6 +77,15 @@ void answer(QMessageBox* box, Way way)
     case Way::Yes: box->button(QMessageBox::Yes)->click(); break;
     case Way::No: box->button(QMessageBox::No)->click(); break;
     case Way::Enter: QTest::keyClick(box, Qt::Key_Return); break;
+    case Way::Open:
+    case Way::Cancel: {
+        const QString text = way == Way::Open ? QStringLiteral("Open") : QStringLiteral("Cancel");
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text().remove(QLatin1Char('&')) == text)
+                b->click();
+        }
+        break;
+    }
     }
 }
 
@@ -112,6 +121,8 @@ class RealBoxesTest : public QObject {
 private Q_SLOTS:
     void questionAnswers_data();
     void questionAnswers();
+    void confirmationAnswers_data();
+    void confirmationAnswers();
     void okBoxAnswersOk_data();
     void okBoxAnswersOk();
     void impaQuestion_data();
@@ -156,6 +167,51 @@ void RealBoxesTest::questionAnswers()
     QCOMPARE(got, expected);
     QCOMPARE(buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
     QCOMPARE(title, QStringLiteral("Confirm"));
+    QCOMPARE(hideItem, (QList<bool>{true, false}));
+}
+
+// Before work is thrown away: the action and Cancel, and every way out of the
+// box but the action's button keeps the work.
+void RealBoxesTest::confirmationAnswers_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("Escape") << Way::Escape << false;
+    QTest::newRow("close box") << Way::CloseBox << false;
+    QTest::newRow("Enter takes the default, Cancel") << Way::Enter << false;
+    QTest::newRow("Cancel") << Way::Cancel << false;
+    QTest::newRow("Open") << Way::Open << true;
+}
+
+void RealBoxesTest::confirmationAnswers()
+{
+    QFETCH(Way, way);
+    QFETCH(bool, expected);
+    QtMessenger messenger;
+    ModalGate gate;
+    QList<bool> hideItem;
+    gate.setListener([&](bool up) { hideItem << up; });
+    messenger.setGate(&gate);
+    QStringList buttons;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    NextBox next([&](QMessageBox* box) {
+        buttons = visibleButtons(box);
+        buttons.sort();
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        answer(box, way);
+    });
+    const bool got = messenger.confirm(QStringLiteral("Confirm"), {QStringLiteral("Open it and discard the work?")},
+                                       QStringLiteral("Open"));
+    QCOMPARE(next.seen(), 1);
+    QCOMPARE(got, expected);
+    QCOMPARE(buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Open")}));
+    QCOMPARE(title, QStringLiteral("Confirm"));
+    QVERIFY2(text.contains(QStringLiteral("Open it and discard the work?")), qPrintable(text));
+    QCOMPARE(icon, QMessageBox::Warning);
     QCOMPARE(hideItem, (QList<bool>{true, false}));
 }
 

@@ -7,9 +7,13 @@
 #include "notes/historytab.h"
 #include "common/usagestats.h"
 #include "common/fileio.h"
+#include "common/recovery.h"
+#include "entry/entryfield.h"
 #include "support/fakes.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -93,6 +97,8 @@ private Q_SLOTS:
     void trayHidesRestoresAndAnimates();
     void withoutATrayMinimisingIsOrdinary();
     void hideItemIsDisabledWhileABoxIsUp();
+    void hideItemAfterABoxFollowsTheWindows_data();
+    void hideItemAfterABoxFollowsTheWindows();
     void fileMenuForwarding_data();
     void fileMenuForwarding();
     void abstractMemoRefusesKeys();
@@ -298,6 +304,92 @@ void ShellTest::hideItemIsDisabledWhileABoxIsUp()
     f.trigger("helpStatistics");
     QCOMPARE(duringBox, (QList<bool>{false, false}));
     QVERIFY(f.tray()->hideItem()->isEnabled());
+}
+
+namespace {
+
+enum class BoxAt {
+    RestoreDeclined, RestoreClosed, RestoreAccepted, DamagedCopy,  // over the launcher at start
+    FailedCopyAtLauncher, FailedCopyInTray, BoxWhileWorking,
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(BoxAt)
+
+// The item comes back after a box only where the windows call for it: not
+// beside the launcher, where pressing it once left a disabled main window
+// behind, nor with the window already in the tray.
+void ShellTest::hideItemAfterABoxFollowsTheWindows_data()
+{
+    QTest::addColumn<BoxAt>("at");
+    QTest::addColumn<bool>("working");
+    QTest::addColumn<bool>("restoreAfter");
+    QTest::newRow("restore question, No") << BoxAt::RestoreDeclined << false << false;
+    QTest::newRow("restore question, closed") << BoxAt::RestoreClosed << false << false;
+    QTest::newRow("restore question, Yes opens the main window") << BoxAt::RestoreAccepted << true << false;
+    QTest::newRow("damaged copy warning") << BoxAt::DamagedCopy << false << false;
+    QTest::newRow("failed recovery write, launcher") << BoxAt::FailedCopyAtLauncher << false << false;
+    QTest::newRow("failed recovery write, in the tray") << BoxAt::FailedCopyInTray << false << true;
+    QTest::newRow("a box while working") << BoxAt::BoxWhileWorking << true << false;
+}
+
+void ShellTest::hideItemAfterABoxFollowsTheWindows()
+{
+    QFETCH(BoxAt, at);
+    QFETCH(bool, working);
+    QFETCH(bool, restoreAfter);
+    Fixture f;
+    const QString recovery = f.scratch.path(QStringLiteral("Recovery"));
+    QList<bool> duringBox;
+    f.messenger.whileShown = [&](const ScriptedMessenger::Box&) { duringBox << f.tray()->hideItem()->isEnabled(); };
+    switch (at) {
+    case BoxAt::RestoreDeclined:
+    case BoxAt::RestoreClosed:
+    case BoxAt::RestoreAccepted:
+        RecoveryFolder(f.scratch.folder())
+            .write({QStringLiteral("history"), QStringLiteral("ANA"), QDateTime::currentDateTime(),
+                    {{QStringLiteral("plpaciente"), QStringLiteral("ANA")}, {QStringLiteral("insere"), QStringLiteral("draft")}}});
+        f.messenger.answers = {at == BoxAt::RestoreAccepted ? Messenger::Answer::Yes
+                               : at == BoxAt::RestoreClosed ? Messenger::Answer::Closed
+                                                            : Messenger::Answer::No};
+        f.launcher()->becomeLauncher();
+        QCoreApplication::processEvents();  // the question comes once the launcher is up
+        break;
+    case BoxAt::DamagedCopy: {
+        QVERIFY(QDir().mkpath(recovery));
+        QFile damaged(recovery + QStringLiteral("/history.json"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("{\"format\": ");
+        damaged.close();
+        f.launcher()->becomeLauncher();
+        QCoreApplication::processEvents();
+        break;
+    }
+    case BoxAt::FailedCopyAtLauncher:
+    case BoxAt::FailedCopyInTray: {
+        f.openFromLauncher("Button7");
+        f.main()->history()->patient()->setText(QStringLiteral("ANA"));
+        if (at == BoxAt::FailedCopyAtLauncher)
+            f.click("Button3", true);  // MENU
+        else
+            f.tray()->hideItem()->trigger();
+        QFile blocker(recovery);  // a file where the folder would be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        f.shell->recovery().flush();
+        break;
+    }
+    case BoxAt::BoxWhileWorking:
+        f.openFromLauncher("Button3");
+        f.trigger("helpStatistics");
+        break;
+    }
+    QCOMPARE(duringBox, QList<bool>{false});
+    QCOMPARE(f.main()->isVisible(), working);
+    QCOMPARE(f.launcher()->isVisible(), at != BoxAt::FailedCopyInTray && !working);
+    QCOMPARE(f.tray()->hideItem()->isEnabled(), working);
+    QCOMPARE(f.tray()->restoreItem()->isEnabled(), restoreAfter);
 }
 
 void ShellTest::fileMenuForwarding_data()

@@ -408,6 +408,8 @@ private Q_SLOTS:
     void init() { setDiskRoomForTesting(-1); }
     void patientFileCannotBeWritten_data();
     void patientFileCannotBeWritten();
+    void filesTakeTheUsersModes_data();
+    void filesTakeTheUsersModes();
     void chosenFileCannotBeRead_data();
     void chosenFileCannotBeRead();
     void dataFileFailsDuringTheRun_data();
@@ -492,6 +494,76 @@ void FaultsTest::patientFileCannotBeWritten()
 
     undo();
     f.runsAgain(op);
+}
+
+namespace {
+
+// The process's umask for one test, put back afterwards.
+struct Umask {
+    explicit Umask(mode_t mask) : old(::umask(mask)) {}
+    ~Umask() { ::umask(old); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+    mode_t old;
+};
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+}  // namespace
+
+// A patient file is made as any new file of the user is (0666 under the
+// umask: a practice that shares its files by group keeps sharing them), and
+// one written again keeps whatever mode it was given.
+void FaultsTest::filesTakeTheUsersModes_data()
+{
+    QTest::addColumn<Op>("op");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("Tweed, new") << Op::TweedSave << false;
+    QTest::newRow("Tweed, saved again with the guidance") << Op::TweedSave << true;
+    QTest::newRow("Bolton, new") << Op::BoltonSave << false;
+    QTest::newRow("outline, new") << Op::OutlineSave << false;
+    QTest::newRow("outline, updated") << Op::OutlineSave << true;
+    QTest::newRow("history, new") << Op::HistorySave << false;
+    QTest::newRow("history, an entry added") << Op::HistorySave << true;
+    QTest::newRow("usage counts, counted") << Op::TweedCalculate << true;
+}
+
+void FaultsTest::filesTakeTheUsersModes()
+{
+    QFETCH(Op, op);
+    QFETCH(bool, replaced);
+    const Umask umask(002);
+    FaultFixture f(op);
+    f.prepare(op, QStringLiteral("ANA"));
+    const QString path =
+        op == Op::TweedCalculate ? f.scratch.path(QStringLiteral("Stats.cef")) : f.analyses(QStringLiteral("ANA") + suffixOf(op));
+    if (replaced && op != Op::TweedCalculate) {
+        f.run(op);
+        QCOMPARE(f.messenger.last().icon, Messenger::Icon::Information);
+        switch (op) {
+        case Op::TweedSave:
+            f.click("tCalcular");  // SPACE TX GUIDANCE
+            f.answerGuide();
+            f.run(Op::Guidance);
+            break;
+        case Op::OutlineSave: f.outline()->memo()->appendPlainText(QStringLiteral("and more")); break;
+        default: f.history()->description()->setPlainText(QStringLiteral("Wire change")); break;
+        }
+    }
+    const QByteArray before = replaced ? readFileBytes(path) : QByteArray();
+    if (replaced)
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+    f.run(op);
+    QVERIFY(QFileInfo::exists(path));
+    if (replaced)
+        QVERIFY(readFileBytes(path) != before);
+    QCOMPARE(QString::number(modeOf(path), 8), QString::number(replaced ? 0640 : 0664, 8));
 }
 
 void FaultsTest::chosenFileCannotBeRead_data()

@@ -8,6 +8,7 @@
 #include "support/fakes.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void leavingOnTheOutlineOnScreenKeepsEdits();
     void saveNeverReplacesAnotherPatientsOutline();
     void outlineFailuresLoseNothing();
+    void saveKeepsToTheCapOpenReads_data();
+    void saveKeepsToTheCapOpenReads();
 
     // Treatment History.
     void historyFirstAndSecondSave();
@@ -345,6 +348,99 @@ void NotesTest::outlineFailuresLoseNothing()
     QCOMPARE(f.outlineScreen(), onScreen);
     QVERIFY(!QFile::exists(f.scratch.path(QStringLiteral("Analyses"))));
     QVERIFY(f.shell->mainWindow()->isVisible());
+}
+
+namespace {
+
+// Lines of text that make `bytes` bytes on disk with their line ends.
+QString linesOfSize(qint64 bytes)
+{
+    QStringList lines;
+    for (; bytes >= 1002; bytes -= 1000)
+        lines.append(QString(998, QLatin1Char('x')));
+    lines.append(QString(bytes - 2, QLatin1Char('y')));
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+// An outline or history that OPEN would refuse as too large is never saved:
+// one cap for both, the warning gives the size and the cap, and nothing on
+// disk or on screen changes. At the cap itself the file saves and reads.
+void NotesTest::saveKeepsToTheCapOpenReads_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<qint64>("size");
+    const qint64 cap = readCap::kTextFile;
+    QTest::newRow("a new outline, one byte over") << false << false << cap + 1;
+    QTest::newRow("an outline replaced, one byte over") << false << true << cap + 1;
+    QTest::newRow("an outline at the cap") << false << true << cap;
+    QTest::newRow("a new history, one byte over") << true << false << cap + 1;
+    QTest::newRow("an entry that takes a history over") << true << true << cap + 1;
+    QTest::newRow("an entry that fills a history to the cap") << true << true << cap;
+}
+
+void NotesTest::saveKeepsToTheCapOpenReads()
+{
+    QFETCH(bool, history);
+    QFETCH(bool, existing);
+    QFETCH(qint64, size);
+    const bool fits = size <= readCap::kTextFile;
+    NotesFixture f(history ? "Button7" : "Button8");
+    const QString name = history ? QStringLiteral("ANA.pln") : QStringLiteral("ANA.otl");
+    QPlainTextEdit* typed = history ? f.history()->description() : f.outline()->memo();
+    QByteArray before;
+    if (history) {
+        f.history()->setToday([] { return QDate(2024, 3, 5); });
+        f.history()->patient()->setText(QStringLiteral("ANA"));
+        // The entry "3/5/24", an empty line, the text and the separator.
+        const qint64 entry = 8 + 2 + 9 + kSeparator.size();
+        if (existing) {
+            before = "ANA\r\n" + linesOfSize(size - entry - 5).replace(QLatin1Char('\n'), QLatin1String("\r\n")).toLatin1()
+                     + "\r\n";
+            replaceFile(f.analyses(name), before);
+            typed->setPlainText(QStringLiteral("Bonding"));
+        } else {
+            typed->setPlainText(linesOfSize(size - 5 - 8 - 2 - kSeparator.size()));
+        }
+    } else {
+        if (existing) {
+            f.typeOutline(QStringLiteral("ANA"), QStringLiteral("as saved"));
+            QVERIFY(f.outline()->saveClicked());
+            before = f.bytes(name);
+        }
+        f.typeOutline(QStringLiteral("ANA"), linesOfSize(size - 5));
+    }
+    const QString text = typed->toPlainText();
+    f.messenger.clear();
+    f.click(history ? "plsalvar" : "posalvar");
+
+    QCOMPARE(f.messenger.boxes.size(), 1);
+    if (!fits) {
+        QCOMPARE(f.messenger.last().icon, Messenger::Icon::Warning);
+        QCOMPARE(f.messenger.last().title, history ? QStringLiteral("Treatment History") : QStringLiteral("Treatment Outline"));
+        const QString warning = f.messenger.last().text();
+        QVERIFY2(warning.startsWith(name + QStringLiteral(": ")), qPrintable(warning));
+        QVERIFY2(warning.contains(QStringLiteral(" %1 bytes").arg(size)), qPrintable(warning));
+        QVERIFY2(warning.contains(QStringLiteral("the %1 a file of its kind can have").arg(readCap::kTextFile)),
+                 qPrintable(warning));
+        QCOMPARE(typed->toPlainText(), text);
+        QCOMPARE(f.analysesFiles(), existing ? QStringList{name} : QStringList());
+        if (existing)
+            QCOMPARE(f.bytes(name), before);
+        return;
+    }
+    QCOMPARE(f.messenger.last().icon, Messenger::Icon::Information);
+    QCOMPARE(QFileInfo(f.analyses(name)).size(), size);
+    // What was saved opens again.
+    f.desktop.chosenFiles = {f.analyses(name)};
+    f.click(history ? "plabrir" : "poabrir");
+    QCOMPARE(f.messenger.boxes.size(), 1);
+    if (history)
+        QVERIFY(f.history()->history()->toPlainText().endsWith(QStringLiteral("Bonding\n") + QString(145, QLatin1Char('-'))));
+    else
+        QCOMPARE(f.outline()->memo()->toPlainText(), text);
 }
 
 void NotesTest::historyFirstAndSecondSave()

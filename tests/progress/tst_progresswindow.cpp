@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QFile>
+#include <QHeaderView>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -75,8 +76,24 @@ void ProgressWindowTest::windowShowsWhatOpenShows()
     QCOMPARE(w->table()->rowSpan(0, 2), m->rowCount());
     QCOMPARE(m->index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignTop));
 
-    // Each column is what OPEN of its file shows on the Tweed tab.
+    // Each column is what OPEN of its file shows on the Tweed tab: a
+    // double-click on its heading or a cell opens it there, as the patients
+    // list does, and asks first for the name typed on the tab.
     const TweedProgress& p = m->progress();
+    QHeaderView* header = w->table()->horizontalHeader();
+    f.messenger.answers = {Messenger::Answer::Yes};
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {},
+                       QPoint(header->sectionViewportPosition(1) + 4, header->height() / 2));
+    QCOMPARE(f.messenger.boxes.size(), 1);
+    QCOMPARE(f.messenger.last().text(),
+             QStringLiteral("The Tweed Analysis tab holds unsaved work for MARIA. Open MARIA (PRE-TX) and discard it?"));
+    QCOMPARE(f.main()->tweed()->shownKind(), QStringLiteral("PRE-TX"));
+    const QRect finalCell = w->table()->visualRect(m->index(2, 3));
+    // As the system sends a double-click: a click, then the second press.
+    QTest::mouseClick(w->table()->viewport(), Qt::LeftButton, {}, finalCell.center());
+    QTest::mouseDClick(w->table()->viewport(), Qt::LeftButton, {}, finalCell.center());
+    QCOMPARE(f.messenger.boxes.size(), 1);
+    QCOMPARE(f.main()->tweed()->shownKind(), QStringLiteral("FINAL"));
     for (const int column : {1, 3}) {
         f.main()->openPatientFile(p.stages[column - 1].path);
         const ControlTexts shown = f.main()->tweed()->controlTexts();
@@ -150,6 +167,8 @@ void ProgressWindowTest::numbersAFileCanHold()
     ProgressModel* m = w->model();
     const TweedProgress p = m->progress();
     QCOMPARE(m->columnCount(), 6);
+    // The name typed to find the stages is no work to keep.
+    f.main()->tweed()->entry(QStringLiteral("twPaciente"))->clear();
 
     // Each column shows what OPEN of its file shows on the tab, its warning
     // for the stage whose check fails.

@@ -20,6 +20,17 @@ Messenger::Answer ScriptedMessenger::present(Icon icon, const QString& title, co
     return answer;
 }
 
+bool ScriptedMessenger::presentConfirmation(const QString& title, const QStringList& lines, const QString& action)
+{
+    boxes.append({Icon::Warning, title, lines, true, action});
+    if (whileShown)
+        whileShown(boxes.constLast());
+    const Answer answer = answers.isEmpty() ? Answer::Closed : answers.takeFirst();
+    if (answer == Answer::Ok || answer == Answer::No)
+        qFatal("a confirmation has only its action and Cancel");
+    return answer == Answer::Yes;
+}
+
 QString FakeDesktop::chooseFile(const QString& folder, const QString& filter, const QString& suffix)
 {
     fileRequests.append({folder, filter, suffix});

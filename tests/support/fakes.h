@@ -8,7 +8,10 @@
 
 namespace vel::test {
 
-// Records every box and answers questions from a script (Yes when it runs out).
+// Records every box and answers questions from a script. A Yes/No question
+// takes Yes when the script runs out. A confirmation (an action and Cancel)
+// takes Yes as its action and Closed as Cancel, Escape or the close box, and
+// Cancel, its default, when the script runs out; it has no No and no OK.
 class ScriptedMessenger : public Messenger {
 public:
     struct Box {
@@ -16,6 +19,7 @@ public:
         QString title;
         QStringList lines;
         bool question;
+        QString action = {};  // a confirmation's action button ("Open")
         QString text() const { return lines.join(QLatin1Char('\n')); }
     };
 
@@ -29,6 +33,7 @@ public:
 
 protected:
     Answer present(Icon icon, const QString& title, const QStringList& lines, bool question) override;
+    bool presentConfirmation(const QString& title, const QStringList& lines, const QString& action) override;
 };
 
 class FakeDesktop : public Desktop {
