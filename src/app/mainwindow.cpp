@@ -386,7 +386,8 @@ PatientsWindow* MainWindow::patientsWindow()
 {
     if (!patients_) {
         patients_ = new PatientsWindow(folder_, this);
-        connect(patients_, &PatientsWindow::openRequested, this, &MainWindow::openPatientFile);
+        connect(patients_, &PatientsWindow::openRequested, this,
+                qOverload<const QString&, const PatientFileName&>(&MainWindow::openPatientFile));
         connect(patients_, &PatientsWindow::progressRequested, this, [this](const QString& patient) {
             guarded(messenger_, [] { return QStringLiteral("Patients"); }, [this, patient] { showProgress(patient); })();
         });
@@ -407,7 +408,8 @@ ProgressWindow* MainWindow::progressWindow()
     if (!progress_) {
         progress_ = new ProgressWindow(folder_, messenger_, this);
         progress_->setReports(reports_);
-        connect(progress_, &ProgressWindow::openRequested, this, &MainWindow::openPatientFile);
+        connect(progress_, &ProgressWindow::openRequested, this,
+                qOverload<const QString&, const PatientFileName&>(&MainWindow::openPatientFile));
     }
     return progress_;
 }
@@ -423,7 +425,7 @@ void MainWindow::showProgress(const QString& named)
             return;
         }
     }
-    const QStringList files = patientStageFiles(folder_.analyses(), patient);
+    const QList<StageFile> files = patientStageFiles(folder_.analyses(), patient);
     if (files.size() < 2) {
         messenger_.warning(activeCaption(),
                            {files.isEmpty() ? QStringLiteral("%1 has no Tweed analysis saved.").arg(patient)
@@ -450,53 +452,36 @@ void MainWindow::hideEvent(QHideEvent* event)
 
 namespace {
 
-// "JOÃO SILVA (PRE-TX)": the patient and the stage or kind a file's name
-// gives, as the title names a tab's file; the name itself when it gives none.
-QString fileSubject(const QString& path)
+// The page a kind of file opens in.
+Page pageOf(FileKind kind)
 {
-    const QString name = QFileInfo(path).fileName();
-    for (int k = 0; k < kPatientFileKinds; ++k) {
-        const auto kind = static_cast<PatientFileKind>(k);
-        const QString suffix = patientFileSuffix(kind);
-        if (name.size() <= suffix.size() || !name.endsWith(suffix))
-            continue;
-        QString what;
-        switch (kind) {
-        case PatientFileKind::PreTx: what = stageWord(Stage::PreTx); break;
-        case PatientFileKind::Progress: what = stageWord(Stage::Progress); break;
-        case PatientFileKind::Final: what = stageWord(Stage::Final); break;
-        case PatientFileKind::PostTx: what = stageWord(Stage::PostTx); break;
-        case PatientFileKind::Bolton: what = QStringLiteral("Bolton Analysis"); break;
-        case PatientFileKind::Outline: what = QStringLiteral("Treatment Outline"); break;
-        case PatientFileKind::History: what = QStringLiteral("Treatment History"); break;
-        }
-        return QStringLiteral("%1 (%2)").arg(name.chopped(suffix.size()), what);
+    switch (kind) {
+    case FileKind::Tweed: return Page::Tweed;
+    case FileKind::Bolton: return Page::Bolton;
+    case FileKind::Outline: return Page::Outline;
+    case FileKind::History: return Page::History;
     }
-    return name;
+    return Page::Tweed;
 }
 
 }  // namespace
 
 void MainWindow::openPatientFile(const QString& path)
 {
+    if (const auto name = classify(QFileInfo(path).fileName()))
+        openPatientFile(path, *name);
+}
+
+void MainWindow::openPatientFile(const QString& path, const PatientFileName& name)
+{
     // Only while the clinician could press OPEN: not behind a secondary window.
     if (!isEnabled())
         return;
-    Page p;
-    if (path.endsWith(QLatin1String(".twe")))
-        p = Page::Tweed;
-    else if (path.endsWith(QLatin1String(".bol")))
-        p = Page::Bolton;
-    else if (path.endsWith(QLatin1String(".otl")))
-        p = Page::Outline;
-    else if (path.endsWith(QLatin1String(".pln")))
-        p = Page::History;
-    else
-        return;
+    const Page p = pageOf(name.kind);
     openModule(p);
     raise();
     activateWindow();
-    guarded(messenger_, [this] { return activeCaption(); }, [this, p, path] {
+    guarded(messenger_, [this] { return activeCaption(); }, [this, p, path, name] {
         TabPage* tab = page(p);
         // The file on its tab as it is on disk: showing the tab is all.
         if (tab->showsUnchanged(path))
@@ -507,7 +492,8 @@ void MainWindow::openPatientFile(const QString& path)
             const QString whose = tab->patientName().isEmpty() ? QString()
                                                                 : QStringLiteral(" for %1").arg(tab->patientName());
             const QString question = QStringLiteral("The %1 tab holds unsaved work%2. Open %3 and discard it?")
-                                         .arg(tabs_->tabText(indexOf(p)), whose, fileSubject(path));
+                                         .arg(tabs_->tabText(indexOf(p)), whose,
+                                              QStringLiteral("%1 (%2)").arg(name.patient, name.subject()));
             if (!messenger_.confirm(QStringLiteral("Confirm"), {question}, QStringLiteral("Open")))
                 return;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/patientfile.h"
 #include "widgets/tabpage.h"
 #include "common/workingfolder.h"
 
@@ -71,6 +72,8 @@ public:
     // is only shown; typed work on the tab is replaced only once the
     // clinician agrees.
     void openPatientFile(const QString& path);
+    // The same, with what the file is already known (the lists know it).
+    void openPatientFile(const QString& path, const PatientFileName& name);
     // The tabs made so far.
     QList<std::pair<Page, TabPage*>> madeTabs() const;
     // Every patient's files, to open one; made when first asked for.

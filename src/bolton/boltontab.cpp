@@ -1,4 +1,5 @@
 #include "bolton/boltontab.h"
+#include "common/patientfile.h"
 
 #include "common/usagestats.h"
 #include "bolton/boltonanalysis.h"
@@ -7,7 +8,7 @@
 #include "common/desktop.h"
 #include "common/fileio.h"
 #include "common/messenger.h"
-#include "common/patientfiles.h"
+#include "common/patientfile.h"
 #include "common/textconv.h"
 #include "entry/controls.h"
 #include "entry/crlabel.h"
@@ -31,7 +32,7 @@ namespace {
 
 const QString kNew = QStringLiteral("NEW");
 const QString kBack = QStringLiteral("BACK");
-const QString kSuffix = QStringLiteral(".bol");
+const QString kSuffix = kindSuffix(FileKind::Bolton);
 
 constexpr int kFieldWidth = 40;
 // Columns 43 apart leave the four sums room for three digits right of the rows.
@@ -422,8 +423,8 @@ void BoltonTab::saveClicked()
 void BoltonTab::openClicked()
 {
     openPath(messenger_.whileModal([this] {
-        return desktop_.chooseFile(folder_.analyses(), QStringLiteral("Bolton Analysis file (*.bol)"),
-                                   QStringLiteral("*.bol"));
+        return desktop_.chooseFile(folder_.analyses(), QStringLiteral("Bolton Analysis file (*%1)").arg(kSuffix),
+                                   QLatin1Char('*') + kSuffix);
     }));
 }
 
@@ -442,12 +443,13 @@ QList<QWidget*> BoltonTab::typedControls() const
 
 void BoltonTab::openPath(const QString& path)
 {
-    if (!path.contains(kSuffix))
+    if (!openAccepts(path, FileKind::Bolton))
         return;
     // Refused only for the file of the patient on screen, not for every path
     // that happens to contain the name.
     const QString patient = field(QStringLiteral("bpaciente"))->text();
-    if (!openingForAnotherWindow() && !patient.isEmpty() && QFileInfo(path).fileName() == patient + kSuffix) {
+    if (!openingForAnotherWindow() && !patient.isEmpty()
+        && QFileInfo(path).fileName() == patientFileName(patient, FileKind::Bolton)) {
         messenger_.error(title_(), {QStringLiteral("The file is already open!")});
         return;
     }

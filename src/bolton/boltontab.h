@@ -1,5 +1,6 @@
 #pragma once
 #include "bolton/boltoncalc.h"
+#include "common/patientfile.h"
 #include "bolton/boltonfile.h"
 #include "bolton/boltontransfer.h"
 #include "common/workingfolder.h"
@@ -50,7 +51,7 @@ public:
 
 protected:
     QList<QWidget*> typedControls() const override;
-    QString fileKind() const override { return QStringLiteral("Bolton Analysis"); }
+    QString fileKind() const override { return kindCaption(FileKind::Bolton); }
     TypedEntries fileState() const override;
     QString fileStateRefusal(const TypedEntries& state) const override;
     void restoreFileState(const TypedEntries& state) override;

@@ -389,9 +389,11 @@ QByteArray progressJson(const TweedProgress& progress, bool first)
 QByteArray progressCsvHeader()
 {
     QByteArray out;
-    appendCsvLine(out, {QStringLiteral("Patient"), QStringLiteral("Row"), QStringLiteral("Measurement"),
-                        QStringLiteral("PRE-TX"), QStringLiteral("PROGRESS"), QStringLiteral("FINAL"),
-                        QStringLiteral("POST-TX"), QStringLiteral("Change")});
+    QStringList heading{QStringLiteral("Patient"), QStringLiteral("Row"), QStringLiteral("Measurement")};
+    for (const Stage s : kStages)
+        heading.append(stageWord(s));
+    heading.append(QStringLiteral("Change"));
+    appendCsvLine(out, heading);
     return out;
 }
 

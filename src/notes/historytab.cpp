@@ -1,10 +1,11 @@
 #include "notes/historytab.h"
+#include "common/patientfile.h"
 
 #include "common/actionguard.h"
 #include "common/desktop.h"
 #include "common/fileio.h"
 #include "common/messenger.h"
-#include "common/patientfiles.h"
+#include "common/patientfile.h"
 #include "entry/entryfield.h"
 #include "notes/notefiles.h"
 #include "notes/notewidgets.h"
@@ -22,7 +23,7 @@ namespace vel {
 
 namespace {
 
-const QString kSuffix = QStringLiteral(".pln");
+const QString kSuffix = kindSuffix(FileKind::History);
 const QString kTitle = QStringLiteral("Treatment History");
 
 }  // namespace
@@ -132,8 +133,8 @@ void HistoryTab::saveClicked()
 void HistoryTab::openClicked()
 {
     openPath(messenger_.whileModal([this] {
-        return desktop_.chooseFile(folder_.analyses(), QStringLiteral("Treatment Plan file (*.pln)"),
-                                   QStringLiteral("*.pln"));
+        return desktop_.chooseFile(folder_.analyses(), QStringLiteral("Treatment Plan file (*%1)").arg(kSuffix),
+                                   QLatin1Char('*') + kSuffix);
     }));
 }
 
@@ -149,7 +150,7 @@ QString HistoryTab::patientName() const
 
 void HistoryTab::openPath(const QString& path)
 {
-    if (!path.contains(kSuffix))
+    if (!openAccepts(path, FileKind::History))
         return;
     // Read before anything is cleared: a file that cannot be read leaves the
     // tab as it was.

@@ -1,10 +1,11 @@
 #include "notes/outlinetab.h"
+#include "common/patientfile.h"
 
 #include "common/actionguard.h"
 #include "common/desktop.h"
 #include "common/fileio.h"
 #include "common/messenger.h"
-#include "common/patientfiles.h"
+#include "common/patientfile.h"
 #include "entry/entryfield.h"
 #include "notes/notefiles.h"
 #include "notes/notewidgets.h"
@@ -19,7 +20,7 @@ namespace vel {
 
 namespace {
 
-const QString kSuffix = QStringLiteral(".otl");
+const QString kSuffix = kindSuffix(FileKind::Outline);
 const QString kOpenMarker = QStringLiteral("open");
 const QString kTitle = QStringLiteral("Treatment Outline");
 const QString kAlreadySaved = QStringLiteral("You have already saved a Treatment Outline for this patient!");
@@ -129,8 +130,8 @@ bool OutlineTab::saveClicked()
 void OutlineTab::openClicked()
 {
     openPath(messenger_.whileModal([this] {
-        return desktop_.chooseFile(folder_.analyses(), QStringLiteral("Treatment Outline file (*.otl)"),
-                                   QStringLiteral("*.otl"));
+        return desktop_.chooseFile(folder_.analyses(), QStringLiteral("Treatment Outline file (*%1)").arg(kSuffix),
+                                   QLatin1Char('*') + kSuffix);
     }));
 }
 
@@ -146,7 +147,7 @@ QString OutlineTab::patientName() const
 
 void OutlineTab::openPath(const QString& path)
 {
-    if (!path.contains(kSuffix))
+    if (!openAccepts(path, FileKind::Outline))
         return;
     // Read before anything is cleared: a file that cannot be read leaves the
     // outline on screen as it was.

@@ -1,5 +1,6 @@
 #pragma once
 #include "widgets/tabpage.h"
+#include "common/patientfile.h"
 #include "common/workingfolder.h"
 
 class QLabel;
@@ -40,7 +41,7 @@ public:
 
 protected:
     QList<QWidget*> typedControls() const override;
-    QString fileKind() const override { return QStringLiteral("Treatment Outline"); }
+    QString fileKind() const override { return kindCaption(FileKind::Outline); }
     TypedEntries fileState() const override;
     QString fileStateRefusal(const TypedEntries& state) const override;
     void restoreFileState(const TypedEntries& state) override;

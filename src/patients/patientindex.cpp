@@ -27,8 +27,6 @@ namespace {
 const QString kReadableMark = QStringLiteral("\u2713");    // ✓
 const QString kUnreadableMark = QStringLiteral("\u2717");  // ✗
 
-const std::array<Stage, 4> kStages = {Stage::PreTx, Stage::Progress, Stage::Final, Stage::PostTx};
-
 QString shownTime(qint64 msecs)
 {
     return QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -42,42 +40,16 @@ QString nameSortKey(const PatientEntry& p)
     return p.folded + QChar(0) + p.name + QChar(0) + (p.key == p.name ? QChar(u'0') : QChar(u'1')) + p.key;
 }
 
-struct Classified {
-    QString name;
-    PatientFileKind kind;
-};
-
-// The patient and the kind of file a name stands for; none for any other file.
-std::optional<Classified> classify(const QString& fileName)
+// The list's column for what a name stands for.
+PatientFileKind columnOf(const PatientFileName& name)
 {
-    static const auto suffixes = [] {
-        std::array<QString, kPatientFileKinds> s;
-        for (int k = 0; k < kPatientFileKinds; ++k)
-            s[k] = patientFileSuffix(static_cast<PatientFileKind>(k));
-        return s;
-    }();
-    for (int k = 0; k < kPatientFileKinds; ++k) {
-        const QString& suffix = suffixes[k];
-        if (fileName.size() > suffix.size() && fileName.endsWith(suffix))
-            return Classified{fileName.chopped(suffix.size()), static_cast<PatientFileKind>(k)};
+    switch (name.kind) {
+    case FileKind::Tweed: return static_cast<PatientFileKind>(static_cast<int>(name.stage));
+    case FileKind::Bolton: return PatientFileKind::Bolton;
+    case FileKind::Outline: return PatientFileKind::Outline;
+    case FileKind::History: return PatientFileKind::History;
     }
-    return std::nullopt;
-}
-
-// The Tweed tab takes a file's stage from the first stage word it finds in
-// the name, not from the suffix; a name renamed by hand to hold two would
-// open as another stage than the column it is listed in.
-QString stageConflict(const QString& fileName, PatientFileKind kind)
-{
-    if (kind > PatientFileKind::PostTx)
-        return QString();
-    const Stage listed = kStages[static_cast<int>(kind)];
-    const Stage opened = stageFromFileName(fileName);
-    if (opened == listed)
-        return QString();
-    return QStringLiteral("its name also holds \"-%1\", so the Tweed tab would open it as a %1 analysis. Rename "
-                          "the file to open it.")
-        .arg(stageWord(opened));
+    return PatientFileKind::Bolton;
 }
 
 // Reads the file as its tab would; the reason when that fails.
@@ -141,18 +113,18 @@ QString folderProblem(const WorkingFolder& folder, int error)
 
 }  // namespace
 
-QString patientFileSuffix(PatientFileKind kind)
+PatientFileName fileNameOf(const QString& patient, PatientFileKind kind)
 {
     switch (kind) {
-    case PatientFileKind::PreTx: return stageSuffix(Stage::PreTx);
-    case PatientFileKind::Progress: return stageSuffix(Stage::Progress);
-    case PatientFileKind::Final: return stageSuffix(Stage::Final);
-    case PatientFileKind::PostTx: return stageSuffix(Stage::PostTx);
-    case PatientFileKind::Bolton: return QStringLiteral(".bol");
-    case PatientFileKind::Outline: return QStringLiteral(".otl");
-    case PatientFileKind::History: return QStringLiteral(".pln");
+    case PatientFileKind::PreTx:
+    case PatientFileKind::Progress:
+    case PatientFileKind::Final:
+    case PatientFileKind::PostTx: return {patient, FileKind::Tweed, kStages[static_cast<int>(kind)]};
+    case PatientFileKind::Bolton: return {patient, FileKind::Bolton};
+    case PatientFileKind::Outline: return {patient, FileKind::Outline};
+    case PatientFileKind::History: return {patient, FileKind::History};
     }
-    return QString();
+    return {};
 }
 
 QString foldForSearch(const QString& text)
@@ -198,9 +170,10 @@ PatientListing listPatients(const WorkingFolder& folder, const PatientListing* p
         const bool decodable = !utf8.hasError();
         if (!decodable)
             fileName = fromCp1252(bytes);  // as an old Windows disk would have shown it
-        const std::optional<Classified> c = classify(fileName);
+        const std::optional<PatientFileName> c = classify(fileName);
         if (!c)
             continue;
+        const PatientFileKind column = columnOf(*c);
 
         PatientFile file;
         file.exists = true;
@@ -213,25 +186,31 @@ PatientListing listPatients(const WorkingFolder& folder, const PatientListing* p
         }
         if (decodable) {
             file.path = shown.filePath(fileName);
-            file.problem = stageConflict(fileName, c->kind);
         } else {
             file.problem = QStringLiteral("its name is not valid text on this system (it may come from an old "
                                           "Windows disk), so it cannot be opened. Rename the file to open it.");
         }
 
         // The suffix is ASCII: as many bytes as characters.
-        const QString key = decodable ? c->name
-                                      : QChar(0) + QString::fromLatin1(bytes.chopped(fileName.size() - c->name.size()));
+        const QString key = decodable ? c->patient
+                                      : QChar(0) + QString::fromLatin1(bytes.left(c->patient.size()));
         auto row = rows.constFind(key);
         if (row == rows.constEnd()) {
             row = rows.insert(key, int(listing.patients.size()));
             PatientEntry p;
-            p.name = c->name;
-            p.folded = foldForSearch(c->name);
+            p.name = c->patient;
+            p.folded = foldForSearch(c->patient);
             p.key = key;
             listing.patients.append(std::move(p));
         }
-        listing.patients[*row].files[static_cast<int>(c->kind)] = std::move(file);
+        // Two names OPEN takes for one stage ("MARIA.twe" beside
+        // "MARIA-PRE-TX.twe"): the one SAVE writes is listed, otherwise the
+        // first by name.
+        PatientFile& cell = listing.patients[*row].files[static_cast<int>(column)];
+        const QString own = patientFileName(c->patient, c->kind, c->stage);
+        if (cell.exists && (cell.fileName == own || (file.fileName != own && cell.fileName < file.fileName)))
+            continue;
+        cell = std::move(file);
     }
     ::closedir(dir);
 
@@ -337,6 +316,7 @@ QVariant PatientsModel::data(const QModelIndex& index, int role) const
             return QStringLiteral("%1, saved %2").arg(f.fileName, shownTime(f.modified));
         case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
         case PathRole: return f.path;
+        case KindRole: return int(kindOf(column));
         case StateRole: return int(state);
         case SortRole: return int(state);
         default: return QVariant();
@@ -356,6 +336,7 @@ QVariant PatientsModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return int(column == PatientColumn ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     case PathRole: return newest ? newest->path : QString();
+    case KindRole: return p.newest;
     case SortRole:
         if (column == PatientColumn)
             return nameSortKey(p);

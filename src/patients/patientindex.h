@@ -1,4 +1,5 @@
 #pragma once
+#include "common/patientfile.h"
 #include "common/workingfolder.h"
 
 #include <QAbstractTableModel>
@@ -19,8 +20,8 @@ namespace vel {
 enum class PatientFileKind { PreTx, Progress, Final, PostTx, Bolton, Outline, History };
 inline constexpr int kPatientFileKinds = 7;
 
-// "-PRE-TX.twe" ... ".bol", ".otl", ".pln", exactly as the tabs write them.
-QString patientFileSuffix(PatientFileKind kind);
+// What a file in a column is: the patient's, of its kind and stage.
+PatientFileName fileNameOf(const QString& patient, PatientFileKind kind);
 
 // Accents and case taken away, so that what is typed matches a name however
 // either was spelt: "joao" and "JOÃO" both fold to "joao".
@@ -91,6 +92,7 @@ public:
         SortRole,        // what the column sorts by
         StateRole,       // a FileState, for the file cells
         FoldedNameRole,  // the row's name folded, on every cell
+        KindRole,        // the PatientFileKind of the file PathRole gives
     };
     enum FileState { Absent, Unreadable, Readable };
 

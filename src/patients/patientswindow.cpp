@@ -253,8 +253,12 @@ QString PatientsWindow::currentPatient(int* stages) const
 void PatientsWindow::openCell(const QModelIndex& index)
 {
     const QString path = index.data(PatientsModel::PathRole).toString();
-    if (!path.isEmpty())
-        Q_EMIT openRequested(path);
+    if (path.isEmpty())
+        return;
+    const QModelIndex source = filter_->mapToSource(index);
+    const PatientEntry& p = model_->patients().at(source.row());
+    const auto kind = static_cast<PatientFileKind>(index.data(PatientsModel::KindRole).toInt());
+    Q_EMIT openRequested(path, fileNameOf(p.name, kind));
 }
 
 void PatientsWindow::showCount()

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/patientfile.h"
 #include "common/workingfolder.h"
 
 #include <QWidget>
@@ -39,7 +40,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     // A cell was opened (double-click, Enter or Return) that has a file to open.
-    void openRequested(const QString& path);
+    void openRequested(const QString& path, const vel::PatientFileName& name);
     // The chosen patient's Tweed stages side by side.
     void progressRequested(const QString& patient);
 

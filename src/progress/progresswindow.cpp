@@ -216,16 +216,18 @@ ProgressWindow::ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidg
 
 void ProgressWindow::openStage(int column)
 {
-    const QList<ProgressStage>& stages = model_->progress().stages;
-    if (column >= 1 && column <= stages.size())
-        Q_EMIT openRequested(stages[column - 1].path);
+    const TweedProgress& progress = model_->progress();
+    if (column >= 1 && column <= progress.stages.size()) {
+        const ProgressStage& s = progress.stages[column - 1];
+        Q_EMIT openRequested(s.path, {progress.patient, FileKind::Tweed, s.stage});
+    }
 }
 
 void ProgressWindow::showPatient(const QString& patient)
 {
     QList<ProgressStage> stages;
-    for (const QString& path : patientStageFiles(folder_.analyses(), patient))
-        stages.append(readProgressStage(path));
+    for (const StageFile& file : patientStageFiles(folder_.analyses(), patient))
+        stages.append(readProgressStage(file.path));
     const TweedProgress progress = compareStages(patient, stages);
     model_->setProgress(progress);
     setWindowTitle(QStringLiteral("Treatment Progress \u2014 %1").arg(patient));
@@ -241,7 +243,7 @@ void ProgressWindow::showPatient(const QString& patient)
         captions = std::max(captions, fontMetrics().horizontalAdvance(QString::fromUtf8(r.spec.caption)) + 44);
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     header->resizeSection(0, captions);
-    const int stageWidth = fontMetrics().horizontalAdvance(QStringLiteral("PROGRESS")) + 18;
+    const int stageWidth = fontMetrics().horizontalAdvance(stageWord(Stage::Progress)) + 18;
     for (int c = 1; c < model_->columnCount(); ++c) {
         header->setSectionResizeMode(c, QHeaderView::Fixed);
         header->resizeSection(c, std::max(header->sectionSizeHint(c), stageWidth));

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/patientfile.h"
 #include "common/workingfolder.h"
 #include "progress/tweedprogress.h"
 
@@ -77,7 +78,7 @@ public:
 Q_SIGNALS:
     // A stage's column or heading was double-clicked: its file, for the
     // Tweed tab.
-    void openRequested(const QString& path);
+    void openRequested(const QString& path, const vel::PatientFileName& name);
 
 private:
     void openStage(int column);

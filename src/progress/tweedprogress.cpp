@@ -15,7 +15,6 @@ namespace vel {
 
 namespace {
 
-constexpr Stage kStages[] = {Stage::PreTx, Stage::Progress, Stage::Final, Stage::PostTx};
 
 // The decimals a number's text shows, or -1 when it is no number by the
 // program's own reading: "nan" or "inf" on the tab is read as 0, and a
@@ -104,22 +103,23 @@ QString progressChange(const QString& first, const QString& last, ProgressKind k
     return signedText(realToText(change, 0, decimals));
 }
 
-std::optional<TweedStageName> tweedStageName(const QString& fileName)
+namespace {
+
+// A stage file's stage, as OPEN takes it from the name; the suffix in any
+// case, as the export accepts it.
+Stage stageOf(const QString& path)
 {
-    for (const Stage s : kStages) {
-        const QString suffix = stageSuffix(s);
-        if (fileName.size() > suffix.size() && fileName.endsWith(suffix, Qt::CaseInsensitive))
-            return TweedStageName{fileName.chopped(suffix.size()), s};
-    }
-    return std::nullopt;
+    const auto name = classify(QFileInfo(path).fileName(), SuffixCase::Any);
+    return name ? name->stage : Stage::PreTx;
 }
+
+}  // namespace
 
 ProgressStage progressStage(const QString& path, const TweedRecord& record)
 {
     ProgressStage s;
     s.path = path;
-    if (const auto name = tweedStageName(QFileInfo(path).fileName()))
-        s.stage = name->stage;
+    s.stage = stageOf(path);
     const OpenedTweed o = openTweedRecord(record);
     if (!o.outcome.calculated()) {
         s.problem = o.outcome.check.warning;
@@ -149,8 +149,7 @@ ProgressStage unreadStage(const QString& path, const QString& problem)
 {
     ProgressStage s;
     s.path = path;
-    if (const auto name = tweedStageName(QFileInfo(path).fileName()))
-        s.stage = name->stage;
+    s.stage = stageOf(path);
     s.problem = problem;
     return s;
 }
@@ -233,18 +232,6 @@ ProgressPlot progressPlot(const TweedProgress& progress, const QStringList& cont
         }
     }
     return plot;
-}
-
-QStringList patientStageFiles(const QString& analysesFolder, const QString& patient)
-{
-    QStringList files;
-    const QDir dir(analysesFolder);
-    for (const Stage s : kStages) {
-        const QString path = dir.filePath(patient + stageSuffix(s));
-        if (QFileInfo::exists(path))
-            files.append(path);
-    }
-    return files;
 }
 
 }  // namespace vel

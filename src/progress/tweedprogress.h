@@ -46,14 +46,6 @@ struct ProgressStage {
     bool hasValues() const { return problem.isEmpty(); }
 };
 
-// The patient's name and the stage, when the file name is a Tweed stage
-// file: NAME + "-PRE-TX.twe" and so on (the suffix in any case).
-struct TweedStageName {
-    QString patient;
-    Stage stage;
-};
-std::optional<TweedStageName> tweedStageName(const QString& fileName);
-
 // Reads a stage file and runs OPEN's calculation on it; never throws.
 ProgressStage readProgressStage(const QString& path);
 // The same for a record already read; `path` names it (the stage comes from its name).
@@ -84,7 +76,5 @@ QStringList defaultPlotRows();
 // band of their norm (22-28°, 65-68°, 88-94°, 1-5°).
 ProgressPlot progressPlot(const TweedProgress& progress, const QStringList& controls = defaultPlotRows());
 
-// The patient's stage files found in the folder.
-QStringList patientStageFiles(const QString& analysesFolder, const QString& patient);
 
 }  // namespace vel

@@ -130,33 +130,6 @@ TweedRecord TweedRecord::fromBytes(const QByteArray& r)
     return t;
 }
 
-QString stageSuffix(Stage stage)
-{
-    return QLatin1Char('-') + stageWord(stage) + QStringLiteral(".twe");
-}
-
-QString stageWord(Stage stage)
-{
-    switch (stage) {
-    case Stage::PreTx: return QStringLiteral("PRE-TX");
-    case Stage::Progress: return QStringLiteral("PROGRESS");
-    case Stage::Final: return QStringLiteral("FINAL");
-    case Stage::PostTx: return QStringLiteral("POST-TX");
-    }
-    return QString();
-}
-
-Stage stageFromFileName(const QString& fileName)
-{
-    if (fileName.contains(QLatin1String("-POST-TX")))
-        return Stage::PostTx;
-    if (fileName.contains(QLatin1String("-PROGRESS")))
-        return Stage::Progress;
-    if (fileName.contains(QLatin1String("-FINAL")))
-        return Stage::Final;
-    return Stage::PreTx;
-}
-
 TweedRecord readTweedFile(const QString& path)
 {
     return TweedRecord::fromBytes(readFileHead(path, TweedRecord::kSize));

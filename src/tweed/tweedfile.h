@@ -1,4 +1,5 @@
 #pragma once
+#include "common/patientfile.h"
 #include "guidance/guidancerules.h"
 
 #include <QByteArray>
@@ -27,13 +28,6 @@ struct TweedRecord {
     static TweedRecord fromBytes(const QByteArray& bytes);
 
 };
-
-// The stage words the file names carry.
-enum class Stage { PreTx, Progress, Final, PostTx };
-QString stageSuffix(Stage stage);   // "-PRE-TX.twe" ...
-QString stageWord(Stage stage);     // "PRE-TX" ...
-// The stage a file name names; Pre-TX when it names none.
-Stage stageFromFileName(const QString& fileName);
 
 // Reads the first record; a file shorter than one record is a FileError.
 TweedRecord readTweedFile(const QString& path);

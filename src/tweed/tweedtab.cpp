@@ -7,7 +7,7 @@
 #include "common/desktop.h"
 #include "common/fileio.h"
 #include "common/messenger.h"
-#include "common/patientfiles.h"
+#include "common/patientfile.h"
 #include "entry/crlabel.h"
 #include "report/reportengine.h"
 #include "tweed/tweedreport.h"
@@ -638,10 +638,9 @@ void TweedTab::printClicked()
 
 Stage TweedTab::stage() const
 {
-    const Stage stages[] = {Stage::PreTx, Stage::Progress, Stage::Final, Stage::PostTx};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kStageCount; ++i) {
         if (stages_[i]->isChecked())
-            return stages[i];
+            return kStages[i];
     }
     return Stage::PreTx;
 }
@@ -728,8 +727,8 @@ void TweedTab::restore(const TweedRecord& r)
 void TweedTab::openClicked()
 {
     openPath(messenger_.whileModal([this] {
-        return desktop_.chooseFile(folder_.analyses(), QStringLiteral("Tweed Analysis file (*.twe)"),
-                                   QStringLiteral("*.twe"));
+        return desktop_.chooseFile(folder_.analyses(), QStringLiteral("Tweed Analysis file (*%1)").arg(kindSuffix(FileKind::Tweed)),
+                                   QLatin1Char('*') + kindSuffix(FileKind::Tweed));
     }));
 }
 
@@ -756,7 +755,7 @@ void TweedTab::openPath(const QString& path)
         }
     } guideReset{companions_};
 
-    if (!path.contains(QLatin1String(".twe")))
+    if (!openAccepts(path, FileKind::Tweed))
         return;
     const QString fileName = QFileInfo(path).fileName();
     // Refused only for this very analysis: its own file, while it is accepted.
@@ -777,10 +776,9 @@ void TweedTab::openPath(const QString& path)
     opened_->setChecked(true);
     if (companions_)
         companions_->resetGuide();
-    const Stage stages[] = {Stage::PreTx, Stage::Progress, Stage::Final, Stage::PostTx};
     const Stage fromName = stageFromFileName(fileName);
-    for (int i = 0; i < 4; ++i) {
-        if (stages[i] == fromName)
+    for (int i = 0; i < kStageCount; ++i) {
+        if (kStages[i] == fromName)
             stages_[i]->setChecked(true);
     }
     partial_->setChecked(true);

@@ -1,3 +1,4 @@
+#include "common/patientfile.h"
 #include "common/cp1252.h"
 #include "common/fileio.h"
 #include "common/usagestats.h"
@@ -22,6 +23,9 @@ using namespace vel;
 class CommonTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void patientFileNames_data();
+    void patientFileNames();
+    void aPatientsStageFiles();
     void textToReal_data();
     void textToReal();
     void textToInt_data();
@@ -375,6 +379,81 @@ void CommonTest::aFolderThatCannotBeWrittenIsNamed()
     QVERIFY2(failed.startsWith(QStringLiteral("Stats.cef: the folder ")) && failed.contains(QStringLiteral("cannot be written")),
              qPrintable(failed));
     QCOMPARE(readUsageStats(path).tweed, 0);
+}
+
+void CommonTest::patientFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("anyCase");   // the suffix in any case, as the export takes it
+    QTest::addColumn<QString>("expected");  // "PATIENT|kind|STAGE", empty for none
+    QTest::newRow("a stage file") << "MARIA SILVA-PRE-TX.twe" << false << "MARIA SILVA|0|PRE-TX";
+    QTest::newRow("each stage") << "JOÃO-POST-TX.twe" << false << "JOÃO|0|POST-TX";
+    QTest::newRow("progress") << "ANA-PROGRESS.twe" << false << "ANA|0|PROGRESS";
+    // OPEN's own reading of a name: the first stage word found, in its
+    // order, case-sensitive; none is Pre-TX.
+    QTest::newRow("no stage word: Pre-TX") << "MARIA.twe" << false << "MARIA|0|PRE-TX";
+    QTest::newRow("a stage word in lower case: Pre-TX") << "MARIA-progress.twe" << false << "MARIA-progress|0|PRE-TX";
+    QTest::newRow("two stage words: OPEN's order") << "OLD-FINAL-PRE-TX.twe" << false << "OLD|0|FINAL";
+    QTest::newRow("post before final") << "X-FINAL-POST-TX.twe" << false << "X-FINAL|0|POST-TX";
+    QTest::newRow("a word after the stage") << "MARIA-FINAL-2.twe" << false << "MARIA|0|FINAL";
+    QTest::newRow("no patient") << "-FINAL.twe" << false << "";
+    QTest::newRow("a suffix alone") << ".bol" << false << "";
+    QTest::newRow("Bolton") << "ANA.bol" << false << "ANA|1|";
+    QTest::newRow("outline") << "ANA.otl" << false << "ANA|2|";
+    QTest::newRow("history") << "ANA.pln" << false << "ANA|3|";
+    QTest::newRow("a hidden one") << ".ANA.bol" << false << ".ANA|1|";
+    QTest::newRow("capital suffix, as the tabs never write it") << "OLD-FINAL.TWE" << false << "";
+    QTest::newRow("capital suffix, as the export takes it") << "OLD-FINAL.TWE" << true << "OLD|0|FINAL";
+    QTest::newRow("stage words stay case-sensitive") << "OLD-final.TWE" << true << "OLD-final|0|PRE-TX";
+    QTest::newRow("a suffix inside the name") << "ANA-PRE-TX.twe.bak" << false << "";
+    QTest::newRow("another file") << "notes.txt" << true << "";
+}
+
+void CommonTest::patientFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, anyCase);
+    QFETCH(QString, expected);
+    const auto c = classify(name, anyCase ? SuffixCase::Any : SuffixCase::AsWritten);
+    if (expected.isEmpty()) {
+        QVERIFY2(!c, qPrintable(c ? c->patient : QString()));
+        return;
+    }
+    QVERIFY(c);
+    const QStringList parts = expected.split(QLatin1Char('|'));
+    QCOMPARE(c->patient, parts[0]);
+    QCOMPARE(int(c->kind), parts[1].toInt());
+    if (c->kind == FileKind::Tweed) {
+        QCOMPARE(stageWord(c->stage), parts[2]);
+        QCOMPARE(c->subject(), parts[2]);
+        // OPEN of the name SAVE gives it selects the same stage.
+        QCOMPARE(stageFromFileName(patientFileName(c->patient, c->kind, c->stage)), c->stage);
+    }
+    // What SAVE writes reads back as what it was written for.
+    QCOMPARE(classify(patientFileName(c->patient, c->kind, c->stage)), (PatientFileName{c->patient, c->kind, c->stage}));
+    // OPEN takes every name the lists give it.
+    QVERIFY(openAccepts(name, c->kind) || anyCase);
+}
+
+void CommonTest::aPatientsStageFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto touch = [&](const char* name) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    };
+    for (const char* name : {"MARIA-PRE-TX.twe", "MARIA.twe", "MARIA-FINAL-copy.twe", "MARIA-POST-TX.twe",
+                             "MARIA-POST-TX-old.twe", "MARIANA-PROGRESS.twe", "MARIA-progress.twe", "MARIA.bol"})
+        touch(name);
+    QDir().mkdir(dir.filePath(QStringLiteral("MARIA-PROGRESS.twe")));  // a folder is no stage file
+    const QList<StageFile> files = patientStageFiles(dir.path(), QStringLiteral("MARIA"));
+    QStringList found;
+    for (const StageFile& f : files)
+        found.append(stageWord(f.stage) + QLatin1Char('=') + QFileInfo(f.path).fileName());
+    // The name SAVE writes where there is one; otherwise another OPEN reads
+    // as that stage.
+    QCOMPARE(found, (QStringList{"PRE-TX=MARIA-PRE-TX.twe", "FINAL=MARIA-FINAL-copy.twe", "POST-TX=MARIA-POST-TX.twe"}));
 }
 
 QTEST_APPLESS_MAIN(CommonTest)

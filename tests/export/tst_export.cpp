@@ -134,6 +134,7 @@ class ExportTest : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void progressOfAFolder();
+    void progressReadsNamesAsOpenDoes();
     void progressRefusesTwoFilesOfOneStage();
     void progressWithAStageCutShort();
     void progressSpreadsheetAndReports();
@@ -724,6 +725,35 @@ void ExportTest::progressOfAFolder()
         QCOMPARE(row.value("values").toObject().value("FINAL").toString(), core.rows[i].values[1]);
         QCOMPARE(row.value("change").toString(), core.rows[i].change);
     }
+}
+
+void ExportTest::progressReadsNamesAsOpenDoes()
+{
+    // Each name is the stage OPEN would open it as: a stage word in lower
+    // case is no stage word (the name is another patient's, Pre-TX), a name
+    // without one is Pre-TX, and a suffix in capitals is taken all the same.
+    QTemporaryDir dir;
+    const QDir analyses(dir.filePath(QStringLiteral("Analyses")));
+    auto put = [&](const char* name, Stage stage, const char* fma) {
+        const QString written = writeStage(analyses.path(), QStringLiteral("TEMP"), stage, fma);
+        QVERIFY(QFile::rename(written, analyses.filePath(QLatin1String(name))));
+    };
+    put("ROSA-PRE-TX.twe", Stage::PreTx, "25.0");
+    put("ROSA-progress.twe", Stage::Progress, "24.0");
+    put("ROSA-FINAL.TWE", Stage::Final, "23.0");
+    put("LIA.twe", Stage::PreTx, "30.0");
+    put("LIA-POST-TX.twe", Stage::PostTx, "27.5");
+    const Run run = exportTool({QStringLiteral("--progress"), analyses.path()});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains("ROSA-progress: only one stage (PRE-TX); skipped"), run.err.constData());
+    const QJsonArray patients = jsonOf(run.out);
+    QCOMPARE(patients.size(), 2);
+    QCOMPARE(patients[0].toObject().value("patient").toString(), QStringLiteral("LIA"));
+    QCOMPARE(patients[0].toObject().value("stages").toArray(), (QJsonArray{"PRE-TX", "POST-TX"}));
+    QCOMPARE(patients[1].toObject().value("patient").toString(), QStringLiteral("ROSA"));
+    QCOMPARE(patients[1].toObject().value("stages").toArray(), (QJsonArray{"PRE-TX", "FINAL"}));
+    QCOMPARE(patients[1].toObject().value("rows").toArray()[0].toObject().value("change").toString(),
+             QStringLiteral("-2.0"));
 }
 
 void ExportTest::progressRefusesTwoFilesOfOneStage()

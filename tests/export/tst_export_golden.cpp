@@ -42,7 +42,7 @@ private:
 
 const char* const kNames[] = {"MARIA SILVA", "JOÃO PEREIRA", "ANA", "JOSÉ DA COSTA", "BEATRIZ", "LUÍS, FILHO",
                               "ÇAGLA", "RENÉE"};
-const char* const kStages[] = {"-PRE-TX.twe", "-PROGRESS.twe", "-FINAL.twe", "-POST-TX.twe"};
+const char* const kStageSuffixes[] = {"-PRE-TX.twe", "-PROGRESS.twe", "-FINAL.twe", "-POST-TX.twe"};
 
 TweedRecord tweedCase(Sequence& s, int i)
 {
@@ -141,7 +141,7 @@ void ExportGoldenTest::exportIsAsKept()
     Sequence s;
     for (int i = 0; i < 240; ++i) {
         const TweedRecord t = tweedCase(s, i);
-        replaceFile(analyses.filePath(t.patient + QLatin1String(kStages[s.below(4)])), t.toBytes());
+        replaceFile(analyses.filePath(t.patient + QLatin1String(kStageSuffixes[s.below(4)])), t.toBytes());
         if (i % 2 == 0) {
             const BoltonRecord b = boltonCase(s, i);
             replaceFile(analyses.filePath(b.patient + QStringLiteral(".bol")), b.toBytes());

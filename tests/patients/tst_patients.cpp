@@ -229,8 +229,7 @@ void PatientsTest::everyPatientFileIsListed_data()
     QTest::newRow("outside Windows-1252") << QString::fromUtf8("ZHĀNG 张伟") << "----R--" << "";
     QTest::newRow("capitals") << "MARIA" << "R------" << "";
     QTest::newRow("same name, other case") << "Maria" << "--R----" << "";
-    QTest::newRow("a name that holds another stage") << "OLD-FINAL" << "U------"
-                                                     << "the Tweed tab would open it as a FINAL analysis";
+    QTest::newRow("a name that holds another stage") << "OLD" << "--R----" << "";
     QTest::newRow("a link to nothing") << "GONE" << "------U" << "No such file";
     QTest::newRow("no permission") << "LOCKED" << "------U" << "Permission denied";
     QTest::newRow("a name that is not UTF-8") << QString::fromUtf8("ÉLIO") << "----U--" << "not valid text";
@@ -256,7 +255,11 @@ void PatientsTest::everyPatientFileIsListed()
     const QString analyses = mixed_.path(QString());
     for (int c = Model::PreTxColumn; c <= Model::HistoryColumn; ++c) {
         const QModelIndex cell = m.index(row, c);
-        const QString file = patient + patientFileSuffix(Model::kindOf(c));
+        const PatientFileName named = fileNameOf(patient, Model::kindOf(c));
+        // A name OPEN reads as another stage than its suffix says is listed
+        // where OPEN would put it.
+        const QString file = patient == QLatin1String("OLD") ? QStringLiteral("OLD-FINAL-PRE-TX.twe")
+                                                             : patientFileName(named.patient, named.kind, named.stage);
         const int state = cell.data(Model::StateRole).toInt();
         QCOMPARE(cell.data().toString().isEmpty(), state == Model::Absent);
         if (state == Model::Absent) {
@@ -282,14 +285,20 @@ void PatientsTest::unrelatedFilesAreIgnored()
 {
     Folder f;
     f.bolton(QStringLiteral("KEPT"));
-    for (const char* name : {"notes.txt", "KEPT.twe", "KEPT-pre-tx.twe", "KEPT.BOL", "KEPT-PRE-TX.twe.bak",
-                             "-PRE-TX.twe", ".bol", ".HIDDEN.otl", ".velmora-new-Ab12Cd", "KEPT-PRE_TX.twe"})
+    for (const char* name : {"notes.txt", "KEPT.BOL", "KEPT-PRE-TX.twe.bak", "-PRE-TX.twe", ".bol", ".HIDDEN.otl",
+                             ".velmora-new-Ab12Cd"})
         f.write(QLatin1String(name), TweedRecord().toBytes());
     QDir().mkdir(f.path(QStringLiteral("Old analyses")));
+    // Names OPEN takes for a Tweed file are listed as OPEN reads them: a
+    // stage word it does not know is part of the patient's name, and no
+    // stage word is Pre-TX.
+    for (const char* name : {"KEPT.twe", "KEPT-pre-tx.twe", "KEPT-PRE_TX.twe"})
+        f.write(QLatin1String(name), TweedRecord().toBytes());
     Model m(f.folder());
     m.refresh();
-    QCOMPARE(shownNames(m), QStringList{"KEPT"});
-    QCOMPARE(marks(m, 0), QStringLiteral("----R--"));
+    QCOMPARE(shownNames(m), (QStringList{"KEPT", "KEPT-pre-tx", "KEPT-PRE_TX"}));
+    QCOMPARE(marks(m, 0), QStringLiteral("R---R--"));
+    QCOMPARE(marks(m, 1), QStringLiteral("R------"));
     QCOMPARE(m.unreadableCount(), 0);
     QVERIFY(m.folderProblem().isEmpty());
 }

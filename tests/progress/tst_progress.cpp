@@ -58,7 +58,6 @@ private Q_SLOTS:
     void changeIsTheShownDifference_data();
     void changeIsTheShownDifference();
     void rowsCoverTheAnalysisOnce();
-    void stageNamesFromFileNames();
     void stagesSideBySide_data();
     void stagesSideBySide();
     void plotOfTheChosenRows();
@@ -124,21 +123,6 @@ void ProgressTest::rowsCoverTheAnalysisOnce()
     QCOMPARE(progressRows().size(), qsizetype(kTweedEntries.size() + kTweedResults.size()));
     QCOMPARE(QLatin1String(progressRows().constFirst().control), QLatin1String("twfma"));
     QCOMPARE(QLatin1String(progressRows().constLast().control), QLatin1String("idlabel"));
-}
-
-void ProgressTest::stageNamesFromFileNames()
-{
-    const auto pre = tweedStageName(QStringLiteral("MARIA SILVA-PRE-TX.twe"));
-    QVERIFY(pre);
-    QCOMPARE(pre->patient, QStringLiteral("MARIA SILVA"));
-    QCOMPARE(pre->stage, Stage::PreTx);
-    const auto post = tweedStageName(QStringLiteral("JOÃO-POST-TX.TWE"));
-    QVERIFY(post);
-    QCOMPARE(post->patient, QStringLiteral("JOÃO"));
-    QCOMPARE(post->stage, Stage::PostTx);
-    QVERIFY(!tweedStageName(QStringLiteral("MARIA.twe")));
-    QVERIFY(!tweedStageName(QStringLiteral("-FINAL.twe")));
-    QVERIFY(!tweedStageName(QStringLiteral("MARIA.bol")));
 }
 
 void ProgressTest::stagesSideBySide_data()

@@ -1,5 +1,6 @@
 // velmora-export: a practice's stored analyses as JSON, CSV or PDF reports,
 // computed exactly as opening each file in the program would show it.
+#include "common/patientfile.h"
 #include "checkedio.h"
 #include "common/resources.h"
 
@@ -168,12 +169,12 @@ QByteArray dataFolder(const Options& o)
 enum class Analysis { None, Tweed, Bolton };
 Analysis analysisNamed(const QByteArray& name)
 {
-    const QByteArray lower = name.toLower();
-    if (lower.endsWith(".twe"))
-        return Analysis::Tweed;
-    if (lower.endsWith(".bol"))
-        return Analysis::Bolton;
-    return Analysis::None;
+    // The suffix is ASCII: any decoding of the rest will do.
+    switch (vel::kindOfName(QString::fromLatin1(name), vel::SuffixCase::Any).value_or(vel::FileKind::Outline)) {
+    case vel::FileKind::Tweed: return Analysis::Tweed;
+    case vel::FileKind::Bolton: return Analysis::Bolton;
+    default: return Analysis::None;
+    }
 }
 
 void complain(const QString& path, const QString& reason)
@@ -340,7 +341,7 @@ int exportProgress(const Options& options)
     QSet<QByteArray> seen;
     const auto take = [&](const QByteArray& file) {
         const QString shown = exporttool::displayPath(file);
-        const auto name = vel::tweedStageName(QFileInfo(shown).fileName());
+        const auto name = vel::classify(QFileInfo(shown).fileName(), vel::SuffixCase::Any);
         if (!name) {
             complain(shown, QStringLiteral("not a Tweed stage file (NAME-PRE-TX.twe, -PROGRESS, -FINAL, -POST-TX)"));
             exitCode = 1;
