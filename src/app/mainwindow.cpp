@@ -426,7 +426,7 @@ void MainWindow::showProgress(const QString& named)
         }
     }
     const QList<StageFile> files = patientStageFiles(folder_.analyses(), patient);
-    if (files.size() < 2) {
+    if (!showsProgress(files.size())) {
         messenger_.warning(activeCaption(),
                            {files.isEmpty() ? QStringLiteral("%1 has no Tweed analysis saved.").arg(patient)
                                             : QStringLiteral("%1 has one Tweed stage saved; the progress needs two or more.")

@@ -67,6 +67,11 @@ struct StageFile {
     QString path;
 };
 QList<StageFile> patientStageFiles(const QString& folder, const QString& patient);
+// Whether a patient's Tweed stages make a treatment progress: two or more.
+inline bool showsProgress(qsizetype stages)
+{
+    return stages >= 2;
+}
 
 // A patient name that would take a file out of the patients' folder (or
 // cannot name a file at all).

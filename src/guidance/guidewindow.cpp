@@ -218,47 +218,25 @@ void GuideWindow::wireReactions()
 
 GuideAnswers GuideWindow::answers() const
 {
-    auto on = [this](const char* name) { return boxes_.value(QLatin1String(name))->isChecked(); };
     GuideAnswers a;
-    a.daapinh = on("daapinh");
-    a.menor = on("menor");
-    a.maior = on("maior");
-    a.dmapinh = on("dmapinh");
-    a.dmrel = on("dmrel");
-    a.dmpro = on("dmpro");
-    a.dpadq = on("dpadq");
-    a.dpinadeq = on("dpinadeq");
-    a.clsim = yes_->isChecked();
-    a.horcl2 = on("horcl2");
-    a.direita = on("direita");
-    a.esquerda = on("esquerda");
-    a.sem = on("sem");
-    a.horcl3 = on("horcl3");
-    a.aberta = on("aberta");
-    a.profunda = on("profunda");
-    a.suave = on("suave");
-    a.media = on("media");
-    a.severa = on("severa");
-    a.desarm = on("desarm");
-    a.dessuave = on("dessuave");
-    a.dessevera = on("dessevera");
+    for (const GuideAnswerControl& c : kGuideAnswerControls) {
+        // Skeletal disharmony is the Yes of its pair of buttons.
+        a.*c.member = c.member == &GuideAnswers::clsim ? yes_->isChecked()
+                                                       : boxes_.value(QLatin1String(c.control))->isChecked();
+    }
     return a;
 }
 
 void GuideWindow::setAnswers(const GuideAnswers& a)
 {
-    // Owners before their dependants, so each box is offered before it is set.
+    // Owners before their dependants, so each box is offered before it is
+    // set: the skeletal question first, then the table's order.
     (a.clsim ? yes_ : no_)->setChecked(true);
-    const std::pair<const char*, bool> order[] = {
-        {"daapinh", a.daapinh},   {"menor", a.menor},       {"maior", a.maior},       {"dmapinh", a.dmapinh},
-        {"dmrel", a.dmrel},       {"dmpro", a.dmpro},       {"dpadq", a.dpadq},       {"dpinadeq", a.dpinadeq},
-        {"horcl2", a.horcl2},     {"direita", a.direita},   {"esquerda", a.esquerda}, {"sem", a.sem},
-        {"horcl3", a.horcl3},     {"aberta", a.aberta},     {"profunda", a.profunda}, {"suave", a.suave},
-        {"media", a.media},       {"severa", a.severa},     {"desarm", a.desarm},     {"dessuave", a.dessuave},
-        {"dessevera", a.dessevera},
-    };
-    for (const auto& [name, checked] : order) {
-        QCheckBox* box = boxes_.value(QLatin1String(name));
+    for (const GuideAnswerControl& c : kGuideAnswerControls) {
+        if (c.member == &GuideAnswers::clsim)
+            continue;
+        QCheckBox* box = boxes_.value(QLatin1String(c.control));
+        const bool checked = a.*c.member;
         // A box that is not offered, or excluded by another, stays as it is.
         if (checked && (box->isHidden() || !box->isEnabled()))
             continue;

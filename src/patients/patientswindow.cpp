@@ -128,13 +128,13 @@ PatientsWindow::PatientsWindow(WorkingFolder folder, QWidget* parent)
     connect(progress_, &QPushButton::clicked, this, [this] {
         int stages = 0;
         const QString patient = currentPatient(&stages);
-        if (stages >= 2)
+        if (showsProgress(stages))
             Q_EMIT progressRequested(patient);
     });
     auto offerProgress = [this] {
         int stages = 0;
         currentPatient(&stages);
-        progress_->setEnabled(stages >= 2);
+        progress_->setEnabled(showsProgress(stages));
     };
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, offerProgress);
     connect(filter_, &QAbstractItemModel::modelReset, this, offerProgress);

@@ -404,7 +404,7 @@ int exportProgress(const Options& options)
                 exitCode = 1;
                 continue;
             }
-            if (files.size() < 2) {
+            if (!vel::showsProgress(qsizetype(files.size()))) {
                 std::fprintf(stderr, "%s: only one stage (%s); skipped\n", qPrintable(patient),
                              qPrintable(vel::stageWord(files.front().stage)));
                 continue;
