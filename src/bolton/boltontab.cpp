@@ -363,7 +363,7 @@ void BoltonTab::newClicked()
         for (EntryField* f : std::as_const(transfer_))
             f->clear();
         opened_->setChecked(false);
-        showsNoFile();
+        markNoFileShown();
     } else {
         newButton_->setText(kNew);
     }
@@ -416,7 +416,7 @@ void BoltonTab::saveClicked()
         return;
     }
     createNewFile(path, bytes);
-    showsFile(path);
+    markFileShown(path);
     messenger_.information(title_(), {QStringLiteral("Analysis successfully saved!")});
 }
 
@@ -461,7 +461,7 @@ void BoltonTab::openPath(const QString& path)
     checkUsageCanBeCounted(folder_.stats());
     newClicked();
     load(r);
-    showsFile(path);
+    markFileShown(path);
     opened_->setChecked(true);
     calculateClicked();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <optional>
 #include <QString>
 #include <array>
@@ -78,12 +79,6 @@ struct GuidanceInputs {
 };
 
 Diagnosis suggestDiagnosis(const GuidanceInputs& in, const GuideAnswers& answers);
-
-}  // namespace vel
-
-#include <QMap>
-
-namespace vel {
 
 // One text line of the Suggested Diagnosis panel, by control name, top to
 // bottom: anterior, midarch 1-2, posterior, skeletal 1-5.

@@ -86,7 +86,7 @@ void HistoryTab::showHistory(const NoteFile& note, const QString& path)
     shownPatient_ = note.patient;
     patient_->setText(note.patient);
     history_->setPlainText(note.lines.join(QLatin1Char('\n')));
-    showsFile(path);
+    markFileShown(path);
 }
 
 void HistoryTab::newClicked()
@@ -96,7 +96,7 @@ void HistoryTab::newClicked()
     history_->clear();
     shownPath_.clear();
     shownPatient_.clear();
-    showsNoFile();
+    markNoFileShown();
 }
 
 void HistoryTab::saveClicked()

@@ -78,9 +78,9 @@ void OutlineTab::setSource(const QString& path)
     source_ = path;
     marker_->setText(path.isEmpty() ? QString() : kOpenMarker);
     if (path.isEmpty())
-        showsNoFile();
+        markNoFileShown();
     else
-        showsFile(path);
+        markFileShown(path);
 }
 
 QString OutlineTab::outlinePath() const

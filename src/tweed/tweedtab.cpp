@@ -120,11 +120,11 @@ TweedTab::TweedTab(const TabServices& services, QWidget* parent)
 
     opened_ = new QCheckBox(this);
     opened_->setObjectName(QStringLiteral("abrir"));
-    partial_ = new QCheckBox(this);
-    partial_->setObjectName(QStringLiteral("parcial"));
+    savedOrAccepted_ = new QCheckBox(this);
+    savedOrAccepted_->setObjectName(QStringLiteral("parcial"));
     complete_ = new QCheckBox(this);
     complete_->setObjectName(QStringLiteral("completo"));
-    for (QCheckBox* flag : {opened_, partial_, complete_})
+    for (QCheckBox* flag : {opened_, savedOrAccepted_, complete_})
         flag->hide();
 
     // The keyboard walks the form in reading order, the buttons last.
@@ -546,7 +546,7 @@ void TweedTab::accept()
     field("dcopcres")->setReadOnly(true);
     for (EntryField* f : std::as_const(spaceEntries_))
         f->setReadOnly(true);
-    partial_->setChecked(true);
+    savedOrAccepted_->setChecked(true);
 }
 
 void TweedTab::newClicked()
@@ -589,7 +589,7 @@ void TweedTab::reset(bool full)
     for (QRadioButton* b : std::as_const(stages_))
         b->setEnabled(true);
 
-    partial_->setChecked(false);
+    savedOrAccepted_->setChecked(false);
     complete_->setChecked(false);
     opened_->setChecked(false);
     stages_.constFirst()->setChecked(true);
@@ -598,7 +598,7 @@ void TweedTab::reset(bool full)
         companions_->resetGuide();
     }
     if (full)
-        showsNoFile();
+        markNoFileShown();
 }
 
 ControlTexts TweedTab::controlTexts() const
@@ -676,7 +676,7 @@ void TweedTab::saveClicked()
         path = patientFilePath(folder_, r.patient, stageSuffix(stage()));
         state.fileExists = QFileInfo::exists(path);
         state.savedComplete = complete_->isChecked();
-        state.savedPartial = partial_->isChecked();
+        state.savedPartial = savedOrAccepted_->isChecked();
         state.withGuidance = r.guidance;
     }
     const TweedSave plan = decideTweedSave(state);
@@ -698,10 +698,10 @@ void TweedTab::saveClicked()
         break;
     }
     // The flags claim a saved analysis only once the file is really there.
-    partial_->setChecked(true);
+    savedOrAccepted_->setChecked(true);
     if (plan.complete)
         complete_->setChecked(true);
-    showsFile(path);
+    markFileShown(path);
     messenger_.information(title_(), {plan.message});
 }
 
@@ -781,9 +781,9 @@ void TweedTab::openPath(const QString& path)
         if (kStages[i] == fromName)
             stages_[i]->setChecked(true);
     }
-    partial_->setChecked(true);
+    savedOrAccepted_->setChecked(true);
     restore(r);
-    showsFile(path);
+    markFileShown(path);
     const OpenedTweed o = openTweedRecord(r);
     if (!o.outcome.calculated()) {
         refuse(o.outcome.check);
@@ -828,7 +828,7 @@ TypedEntries TweedTab::fileState() const
                                  : companions_          ? companions_->guideAnswers()
                                                         : GuideAnswers{};
     return {{opened_->objectName(), flag(opened_->isChecked())},
-            {partial_->objectName(), flag(partial_->isChecked())},
+            {savedOrAccepted_->objectName(), flag(savedOrAccepted_->isChecked())},
             {complete_->objectName(), flag(complete_->isChecked())},
             {kReplace, flag(replace_->isChecked())},
             {QStringLiteral("dcopcres"), field("dcopcres")->text()},
@@ -838,7 +838,7 @@ TypedEntries TweedTab::fileState() const
 QString TweedTab::fileStateRefusal(const TypedEntries& state) const
 {
     for (const auto& [name, value] : state) {
-        if (name == opened_->objectName() || name == partial_->objectName() || name == complete_->objectName()
+        if (name == opened_->objectName() || name == savedOrAccepted_->objectName() || name == complete_->objectName()
             || name == kReplace) {
             if (value != QLatin1String("0") && value != QLatin1String("1"))
                 return QStringLiteral("its flag %1 (%2) is neither set nor clear").arg(name, value.left(24));
@@ -868,7 +868,7 @@ void TweedTab::restoreFileState(const TypedEntries& state)
     // the results are not restored, so neither is their acceptance.
     const bool fromFile = on(opened_->objectName());
     opened_->setChecked(fromFile);
-    partial_->setChecked(fromFile && on(partial_->objectName()));
+    savedOrAccepted_->setChecked(fromFile && on(savedOrAccepted_->objectName()));
     complete_->setChecked(fromFile && on(complete_->objectName()));
     if (fromFile && on(kReplace)) {
         replace_->setChecked(true);

@@ -122,7 +122,7 @@ private:
     QPushButton* worksheetButton_;
     QLabel* grade_;
     QCheckBox* opened_;
-    QCheckBox* partial_;
+    QCheckBox* savedOrAccepted_;
     QCheckBox* complete_;
     DiagnosisPanel* diagnosis_;
     // The answers the Suggested Diagnosis was made from. OPEN empties the

@@ -187,7 +187,7 @@ bool TabPage::showsUnchanged(const QString& path) const
     return shown.absoluteFilePath() == asked.absoluteFilePath();
 }
 
-void TabPage::showsFile(const QString& path)
+void TabPage::markFileShown(const QString& path)
 {
     saved_ = typedEntries();
     showsFile_ = true;
@@ -199,7 +199,7 @@ void TabPage::showsFile(const QString& path)
         Q_EMIT fileShown();
 }
 
-void TabPage::showsNoFile()
+void TabPage::markNoFileShown()
 {
     saved_.clear();
     showsFile_ = false;

@@ -120,11 +120,11 @@ protected:
     void stateChanged() { changed(); }
     // The tab shows its patient's file now, just opened from or saved to
     // `path`: what it holds is in that file.
-    void showsFile(const QString& path);
+    void markFileShown(const QString& path);
     // OPEN runs for another window (openFile), not for the tab's button.
     bool openingForAnotherWindow() const { return forAnotherWindow_; }
     // The tab shows no file any more (NEW).
-    void showsNoFile();
+    void markNoFileShown();
 
     // New, Open, Save and Print as the tab's NEW, OPEN, SAVE and PRINT. Where
     // NEW acts as BACK while results are shown, New runs it twice, so that

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QTemporaryDir>
 
+class QWidget;
+
 namespace vel::test {
 
 // Records every box and answers questions from a script. A Yes/No question
@@ -65,11 +67,6 @@ private:
     QTemporaryDir dir_;
 };
 
-}  // namespace vel::test
-
-class QWidget;
-
-namespace vel::test {
 // Types text into a widget key by key, accented letters included (QTest's
 // own key clicks only know ASCII).
 void typeText(QWidget* widget, const QString& text);
