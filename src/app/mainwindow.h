@@ -71,8 +71,6 @@ public:
     // is only shown; typed work on the tab is replaced only once the
     // clinician agrees.
     void openPatientFile(const QString& path);
-    // The tabs made so far.
-    QList<std::pair<Page, TabPage*>> madeTabs() const;
     // Every patient's files, to open one; made when first asked for.
     PatientsWindow* patientsWindow();
     void showPatients();

@@ -103,20 +103,6 @@ QString readProblem(const QString& path, PatientFileKind kind)
     return QString();
 }
 
-struct ReadJob {
-    PatientFile* file;
-    PatientFileKind kind;
-};
-
-// The program keeps to its one thread: 10,000 small files are read in well
-// under the time the window may take to come up, and a look at the folder
-// after a save reads only the file saved.
-void readAll(std::vector<ReadJob>& jobs)
-{
-    for (ReadJob& job : jobs)
-        job.file->problem = readProblem(job.file->path, job.kind);
-}
-
 FileStamp stampOf(const struct stat& st)
 {
     return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
@@ -235,11 +221,12 @@ PatientListing listPatients(const WorkingFolder& folder, const PatientListing* p
     }
     ::closedir(dir);
 
-    std::vector<ReadJob> jobs;
-    jobs.reserve(rows.size() * 2);
+    // Read on the program's one thread: 10,000 small files are read in well
+    // under the time the window may take to come up, and a look at the folder
+    // after a save reads only the file saved.
     for (PatientEntry& p : listing.patients) {
         for (int k = 0; k < kPatientFileKinds; ++k) {
-            const PatientFile& file = p.files[k];
+            PatientFile& file = p.files[k];
             if (!file.exists || !file.problem.isEmpty())
                 continue;
             bool unchanged = false;
@@ -248,10 +235,9 @@ PatientListing listPatients(const WorkingFolder& folder, const PatientListing* p
                 unchanged = seen != previous->readWell.constEnd() && *seen == *file.stamp;
             }
             if (!unchanged)
-                jobs.push_back({&p.files[k], static_cast<PatientFileKind>(k)});
+                file.problem = readProblem(file.path, static_cast<PatientFileKind>(k));
         }
     }
-    readAll(jobs);
     for (PatientEntry& p : listing.patients) {
         for (int k = 0; k < kPatientFileKinds; ++k) {
             const PatientFile& file = p.files[k];
@@ -406,7 +392,6 @@ PatientsFilter::PatientsFilter(QObject* parent) : QSortFilterProxyModel(parent)
 void PatientsFilter::setFilterText(const QString& text)
 {
     const QString folded = foldForSearch(text.trimmed());
-    text_ = text;
     if (folded == folded_)
         return;
     folded_ = folded;
