@@ -1,10 +1,13 @@
 #include "common/fileio.h"
 
+#include "common/cp1252.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 
 #include <atomic>
@@ -15,10 +18,11 @@
 
 namespace vel {
 
-FileError::FileError(QString path, QString reason)
+FileError::FileError(QString path, QString reason, std::optional<FileKind> notAFile)
     : std::runtime_error((path + QStringLiteral(": ") + reason).toStdString()),
       path_(std::move(path)),
-      reason_(std::move(reason))
+      reason_(std::move(reason)),
+      notAFile_(notAFile)
 {
 }
 
@@ -31,72 +35,97 @@ namespace {
 
 std::atomic<qint64> diskRoom{-1};
 
-QString systemReason(int error)
+FileKind kindOfMode(mode_t mode)
 {
-    return qt_error_string(error);
-}
-
-QString notRegularReason(mode_t mode)
-{
+    if (S_ISREG(mode))
+        return FileKind::Regular;
     if (S_ISDIR(mode))
-        return QStringLiteral("this is a folder, not a file");
-    return QStringLiteral("this is not an ordinary file (it is a pipe, a device or a socket), so it is not used");
+        return FileKind::Folder;
+    if (S_ISFIFO(mode))
+        return FileKind::Pipe;
+    if (S_ISSOCK(mode))
+        return FileKind::Socket;
+    return FileKind::Device;
 }
 
-// Opens for reading without ever waiting: a pipe in a file's place would
-// otherwise block until something writes to it.
-int openForReading(const QString& path, qint64 maximumSize)
+FileError notAFile(const FilePath& path, mode_t mode)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw FileError(path, systemReason(errno));
+    const FileKind kind = kindOfMode(mode);
+    return FileError(path.shown(), notAFileReason(kind), kind);
+}
+
+FileError tooLarge(const FilePath& path, qint64 size, qint64 cap)
+{
+    return FileError(path.shown(), QStringLiteral("the file has %1 bytes, more than the %2 a file of its kind can "
+                                                  "have, so it is not read")
+                                       .arg(size)
+                                       .arg(cap));
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads up to `limit` bytes; fewer than `minimum` or more than `maximumSize`
+// (when not negative) is an error. What is not a regular file is refused
+// before it is opened, and again once open (something may have been put in
+// its place meanwhile), so a pipe or a device is never waited on.
+QByteArray readChecked(const FilePath& path, qint64 limit, qint64 minimum, qint64 maximumSize)
+{
+    // Named only when something fails: most reads succeed.
+    const char* name = path.bytes().constData();
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw FileError(path, systemReason(error));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw FileError(path, notRegularReason(st.st_mode));
-    }
-    if (maximumSize >= 0 && st.st_size > maximumSize) {
-        ::close(fd);
-        throw FileError(path, QStringLiteral("the file has %1 bytes, more than the %2 a file of its kind can have, "
-                                             "so it is not read")
-                                  .arg(st.st_size)
-                                  .arg(maximumSize));
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-// Reads up to `limit` bytes; fewer than `minimum` is an error.
-QByteArray readChecked(const QString& path, qint64 limit, qint64 minimum, qint64 maximumSize)
-{
-    const int fd = openForReading(path, maximumSize);
+    if (::stat(name, &st) != 0)
+        throw FileError(path.shown(), systemReason(errno));
+    if (!S_ISREG(st.st_mode))
+        throw notAFile(path, st.st_mode);
+    const Descriptor fd(::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw FileError(path.shown(), systemReason(errno));
+    if (::fstat(fd.get(), &st) != 0)
+        throw FileError(path.shown(), systemReason(errno));
+    if (!S_ISREG(st.st_mode))
+        throw notAFile(path, st.st_mode);
+    if (maximumSize >= 0 && st.st_size > maximumSize)
+        throw tooLarge(path, st.st_size, maximumSize);
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     QByteArray bytes;
+    bytes.reserve(std::min<qint64>(limit, st.st_size + 1));
     char buffer[65536];
     while (bytes.size() < limit) {
         const qint64 want = std::min<qint64>(sizeof buffer, limit - bytes.size());
-        const ssize_t got = ::read(fd, buffer, static_cast<size_t>(want));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            throw FileError(path, systemReason(error));
-        }
+        const ssize_t got = ::read(fd.get(), buffer, static_cast<size_t>(want));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw FileError(path.shown(), systemReason(errno));
         if (got == 0)
             break;
         bytes.append(buffer, got);
     }
-    ::close(fd);
+    // Grown beyond its cap since it was looked at.
+    if (maximumSize >= 0 && bytes.size() > maximumSize) {
+        qint64 size = bytes.size();
+        if (::fstat(fd.get(), &st) == 0)
+            size = std::max<qint64>(size, st.st_size);
+        throw tooLarge(path, size, maximumSize);
+    }
     if (bytes.size() < minimum)
-        throw FileError(path, QStringLiteral("the file is shorter than %1 bytes (it has %2)")
-                                  .arg(minimum)
-                                  .arg(bytes.size()));
+        throw FileError(path.shown(), QStringLiteral("the file is shorter than %1 bytes (it has %2)")
+                                          .arg(minimum)
+                                          .arg(bytes.size()));
     return bytes;
 }
 
@@ -126,7 +155,7 @@ void refuseSpecialFile(const QString& path)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw FileError(path, notRegularReason(st.st_mode));
+        throw notAFile(path, st.st_mode);
 }
 
 // Makes what was renamed or linked into a folder survive a power cut.
@@ -197,21 +226,71 @@ private:
 
 }  // namespace
 
-void requireRegularFile(const QString& path)
+QString systemReason(int error)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        throw FileError(path, systemReason(errno));
-    if (!S_ISREG(st.st_mode))
-        throw FileError(path, notRegularReason(st.st_mode));
+    return qt_error_string(error);
 }
 
-QByteArray readFileBytes(const QString& path, qint64 minimumSize, qint64 maximumSize)
+QString decodeFileName(QByteArrayView name, bool* valid)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8(name);
+    const bool isUtf8 = !utf8.hasError();
+    if (valid)
+        *valid = isUtf8;
+    return isUtf8 ? decoded : fromCp1252(name.toByteArray());
+}
+
+QString displayPath(QByteArrayView path)
+{
+    QString shown;
+    shown.reserve(path.size());
+    for (qsizetype start = 0;;) {
+        const qsizetype slash = path.indexOf('/', start);
+        shown += decodeFileName(path.sliced(start, (slash < 0 ? path.size() : slash) - start));
+        if (slash < 0)
+            return shown;
+        shown += QLatin1Char('/');
+        start = slash + 1;
+    }
+}
+
+FilePath::FilePath(const QString& path) : bytes_(QFile::encodeName(path)), text_(path) {}
+
+FileKind fileKind(const FilePath& path, int* error)
+{
+    struct stat st {};
+    if (::stat(path.bytes().constData(), &st) != 0) {
+        const int why = errno;
+        if (error)
+            *error = why;
+        return why == ENOENT ? FileKind::Missing : FileKind::Unreachable;
+    }
+    return kindOfMode(st.st_mode);
+}
+
+QString notAFileReason(FileKind kind)
+{
+    if (kind == FileKind::Folder)
+        return QStringLiteral("this is a folder, not a file");
+    return QStringLiteral("this is not an ordinary file (it is a pipe, a device or a socket), so it is not used");
+}
+
+void requireRegularFile(const FilePath& path)
+{
+    struct stat st {};
+    if (::stat(path.bytes().constData(), &st) != 0)
+        throw FileError(path.shown(), systemReason(errno));
+    if (!S_ISREG(st.st_mode))
+        throw notAFile(path, st.st_mode);
+}
+
+QByteArray readFileBytes(const FilePath& path, qint64 minimumSize, qint64 maximumSize)
 {
     return readChecked(path, maximumSize + 1, minimumSize, maximumSize);
 }
 
-QByteArray readFileHead(const QString& path, qint64 size)
+QByteArray readFileHead(const FilePath& path, qint64 size)
 {
     return readChecked(path, size, size, -1);
 }
@@ -246,7 +325,7 @@ void createNewFile(const QString& path, const QByteArray& content)
                                       .arg(QFileInfo(path).symLinkTarget()));
         struct stat target {};
         if (::stat(name.constData(), &target) == 0 && !S_ISREG(target.st_mode))
-            throw FileError(path, notRegularReason(target.st_mode));
+            throw notAFile(path, target.st_mode);
         throw FileError(path, QStringLiteral("the file already exists"));
     }
     // The whole content is written and synced under a temporary name, then

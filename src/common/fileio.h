@@ -1,24 +1,68 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 namespace vel {
+
+// What stands at a path, links followed.
+enum class FileKind { Missing, Regular, Folder, Pipe, Socket, Device, Unreachable };
 
 // A file operation that failed inside a user action. It carries the file and
 // the system's reason so the error box can name both.
 class FileError : public std::runtime_error {
 public:
-    FileError(QString path, QString reason);
+    FileError(QString path, QString reason, std::optional<FileKind> notAFile = std::nullopt);
     const QString& path() const { return path_; }
     const QString& reason() const { return reason_; }
     // "<file name>: <reason>", for the error box.
     QString message() const;
+    // What stands in the file's place when that is the fault (a folder, a
+    // pipe, a device or a socket), for a message that names it exactly.
+    std::optional<FileKind> notAFile() const { return notAFile_; }
 
 private:
     QString path_;
     QString reason_;
+    std::optional<FileKind> notAFile_;
 };
+
+// A file's name as text: UTF-8 where it is valid, otherwise Windows-1252, as
+// the old Windows disks a practice copies its folders from hold it. `valid`
+// tells which.
+QString decodeFileName(QByteArrayView name, bool* valid = nullptr);
+// A path for messages and for what is exported: each name in it decoded as
+// above.
+QString displayPath(QByteArrayView path);
+
+// A path as the system takes it: its bytes. One given as text is encoded as
+// the system's names are; one given as bytes (a script's argument, a name
+// read from a folder) is kept as it is, since it need not be valid text, and
+// decoded only to be shown.
+class FilePath {
+public:
+    FilePath(const QString& path);
+    FilePath(const QByteArray& bytes) : bytes_(bytes) {}
+    const QByteArray& bytes() const { return bytes_; }
+    // As messages name it: the text given, or the bytes decoded.
+    QString shown() const { return text_ ? *text_ : displayPath(bytes_); }
+
+private:
+    QByteArray bytes_;
+    std::optional<QString> text_;
+};
+
+// The system's words for an error number, as every message gives them.
+QString systemReason(int error);
+
+// What is at `path`; for Unreachable (it could not be looked at), `error` is
+// the system's error number.
+FileKind fileKind(const FilePath& path, int* error = nullptr);
+// Why a folder, pipe, device or socket is not used as a file, in the words
+// of the program's boxes.
+QString notAFileReason(FileKind kind);
 
 // A file that would be larger than its kind's cap (below): it is not
 // written, since it could not be read back. The action ends with a warning
@@ -39,14 +83,15 @@ constexpr qint64 kAny = 64 * 1024 * 1024;         // anything else read whole
 }  // namespace readCap
 
 // Only regular files are read or written. A folder, pipe, device or socket
-// in a file's place is refused by name before anything waits on it.
-void requireRegularFile(const QString& path);
+// in a file's place is refused by name before anything opens it, and again
+// on the opened file, so nothing ever waits on one.
+void requireRegularFile(const FilePath& path);
 
 // Reads the whole file; shorter than `minimumSize` or longer than
 // `maximumSize` is an error.
-QByteArray readFileBytes(const QString& path, qint64 minimumSize = 0, qint64 maximumSize = readCap::kAny);
+QByteArray readFileBytes(const FilePath& path, qint64 minimumSize = 0, qint64 maximumSize = readCap::kAny);
 // Reads exactly `size` bytes from the start of the file.
-QByteArray readFileHead(const QString& path, qint64 size);
+QByteArray readFileHead(const FilePath& path, qint64 size);
 
 // Every write below is flushed to the disk and checked before the file takes
 // its name, so a crash or a full disk never leaves half a file behind and a

@@ -15,9 +15,6 @@ namespace exporttool {
 // Windows disk has names that are not UTF-8, and such a name, once decoded,
 // could not open its file again.
 
-// A path for messages and for the exported "file": each name in it read as
-// UTF-8 where it is valid, otherwise as Windows-1252 (what those disks hold).
-QString displayPath(const QByteArray& path);
 QByteArray joinPath(const QByteArray& folder, const QByteArray& name);
 // The names of a folder, kept in one block: a practice's folder may hold a
 // hundred thousand of them.
@@ -40,21 +37,6 @@ private:
 // ones included, in the order of their displayed names. Throws
 // vel::FileError when the folder cannot be read.
 FolderListing folderEntries(const QByteArray& folder, const std::function<bool(QByteArrayView)>& keep = {});
-
-// Reading. Only regular files are read (links are followed): a FIFO, a
-// device or a folder in a file's place is refused by name before anything
-// opens it, so the tool never waits on one. Both throw vel::FileError
-// naming the path.
-
-enum class Kind { Missing, Folder, Regular, Other };
-// What is at the path, links followed; `reason` says why it is not a
-// regular file (what is there, or why it could not be looked at).
-Kind kindOf(const QByteArray& path, QString* reason = nullptr);
-
-// Exactly the first `size` bytes; a shorter file is an error.
-QByteArray readFileHead(const QByteArray& path, qint64 size);
-// The whole file, refused when it is larger than `cap`.
-QByteArray readWholeFile(const QByteArray& path, qint64 cap);
 
 // Writing.
 

@@ -181,6 +181,28 @@ void complain(const QString& path, const QString& reason)
     std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(reason));
 }
 
+// A command line names exactly what stands in a file's place, where the
+// program's boxes say it in fewer words.
+QString notRegular(vel::FileKind kind)
+{
+    switch (kind) {
+    case vel::FileKind::Pipe: return QStringLiteral("this is a FIFO (named pipe), not a regular file");
+    case vel::FileKind::Socket: return QStringLiteral("this is a socket, not a regular file");
+    case vel::FileKind::Device: return QStringLiteral("this is a device, not a regular file");
+    default: return vel::notAFileReason(kind);
+    }
+}
+
+QString reasonOf(const vel::FileError& e)
+{
+    return e.notAFile() ? notRegular(*e.notAFile()) : e.reason();
+}
+
+void complain(const vel::FileError& e)
+{
+    complain(e.path(), reasonOf(e));
+}
+
 // Each PATH given in turn, a folder's files whose names `wanted` takes in
 // name order; false when a path is missing or a folder cannot be listed
 // (each named on stderr), the others still taken.
@@ -189,20 +211,20 @@ bool forEachInput(const QList<QByteArray>& paths, bool (*wanted)(Analysis),
 {
     bool ok = true;
     for (const QByteArray& path : paths) {
-        switch (exporttool::kindOf(path)) {
-        case exporttool::Kind::Folder:
+        switch (vel::fileKind(path)) {
+        case vel::FileKind::Folder:
             try {
                 const exporttool::FolderListing names = exporttool::folderEntries(
                     path, [wanted](QByteArrayView name) { return wanted(analysisNamed(name.toByteArray())); });
                 for (qsizetype i = 0; i < names.size(); ++i)
                     take(exporttool::joinPath(path, names.name(i)));
             } catch (const vel::FileError& e) {
-                complain(e.path(), e.reason());
+                complain(e);
                 ok = false;
             }
             break;
-        case exporttool::Kind::Missing:
-            complain(exporttool::displayPath(path), QStringLiteral("no such file or folder"));
+        case vel::FileKind::Missing:
+            complain(vel::displayPath(path), QStringLiteral("no such file or folder"));
             ok = false;
             break;
         default:
@@ -211,9 +233,6 @@ bool forEachInput(const QList<QByteArray>& paths, bool (*wanted)(Analysis),
     }
     return ok;
 }
-
-// The largest report-definition file taken; the shipped one is a few dozen kilobytes.
-constexpr qint64 kDefinitionsCap = 16 * 1024 * 1024;
 
 // The JSON array on standard output, written a quarter megabyte at a time as
 // it grows, so a folder of any size takes about the same memory. After a
@@ -255,12 +274,12 @@ private:
 std::optional<vel::ReportDefinitions> readDefinitions(const QByteArray& file)
 {
     try {
-        return vel::ReportDefinitions::parse(exporttool::readWholeFile(file, kDefinitionsCap),
-                                             exporttool::displayPath(file));
+        return vel::ReportDefinitions::parse(vel::readFileBytes(file, 0, vel::readCap::kDefinitions),
+                                             vel::displayPath(file));
     } catch (const vel::FileError& e) {
-        complain(e.path(), e.reason());
+        complain(e);
     } catch (const vel::ReportError& e) {
-        complain(exporttool::displayPath(file), e.text());
+        complain(vel::displayPath(file), e.text());
     }
     return std::nullopt;
 }
@@ -275,8 +294,12 @@ QString unreadableImage(const vel::Report& report, const QString& baseDir)
             if (item.kind != vel::ReportItem::Kind::Image || item.src.isEmpty() || item.src.startsWith(QLatin1Char(':')))
                 continue;
             const QString path = QDir::isAbsolutePath(item.src) ? item.src : QDir(baseDir).filePath(item.src);
-            if (exporttool::kindOf(QFile::encodeName(path)) == exporttool::Kind::Other)
-                return path;
+            switch (vel::fileKind(path)) {
+            case vel::FileKind::Missing:
+            case vel::FileKind::Regular:
+            case vel::FileKind::Folder: break;
+            default: return path;
+            }
         }
     }
     return {};
@@ -339,7 +362,7 @@ int exportProgress(const Options& options)
     std::map<QString, std::vector<StageFile>> patients;
     QSet<QByteArray> seen;
     const auto take = [&](const QByteArray& file) {
-        const QString shown = exporttool::displayPath(file);
+        const QString shown = vel::displayPath(file);
         const auto name = vel::tweedStageName(QFileInfo(shown).fileName());
         if (!name) {
             complain(shown, QStringLiteral("not a Tweed stage file (NAME-PRE-TX.twe, -PROGRESS, -FINAL, -POST-TX)"));
@@ -373,7 +396,7 @@ int exportProgress(const Options& options)
                 return 1;
             report = reports->find(QStringLiteral("report5"));
             if (!report) {
-                complain(exporttool::displayPath(definitionsFile), QStringLiteral("it has no report \"report5\""));
+                complain(vel::displayPath(definitionsFile), QStringLiteral("it has no report \"report5\""));
                 return 1;
             }
             if (const QString image = unreadableImage(*report, reports->baseDir()); !image.isEmpty()) {
@@ -412,12 +435,12 @@ int exportProgress(const Options& options)
             for (const StageFile& f : files) {
                 try {
                     stages.append(vel::progressStage(
-                        f.shown, vel::TweedRecord::fromBytes(exporttool::readFileHead(f.file, vel::TweedRecord::kSize))));
+                        f.shown, vel::TweedRecord::fromBytes(vel::readFileHead(f.file, vel::TweedRecord::kSize))));
                 } catch (const vel::FileError& e) {
                     // Named, and shown as its stage's reason; the others still compare.
-                    complain(f.shown, e.reason());
+                    complain(f.shown, reasonOf(e));
                     exitCode = 1;
-                    stages.append(vel::unreadStage(f.shown, e.reason()));
+                    stages.append(vel::unreadStage(f.shown, reasonOf(e)));
                 }
             }
             const vel::TweedProgress progress = vel::compareStages(patient, stages);
@@ -439,7 +462,7 @@ int exportProgress(const Options& options)
                     exporttool::writeFileWhole(exporttool::joinPath(options.pdfDir, pdfName.toUtf8()),
                                                vel::renderReportToPdf(*report, values, 1, reports->baseDir()));
                 } catch (const vel::FileError& e) {
-                    complain(e.path(), e.reason());
+                    complain(e);
                     exitCode = 1;
                 }
             } else {
@@ -452,7 +475,7 @@ int exportProgress(const Options& options)
         else if (json && !json->finish())
             exitCode = 1;
     } catch (const vel::FileError& e) {
-        complain(e.path(), e.reason());
+        complain(e);
         return 1;
     }
     QString reason;
@@ -490,7 +513,7 @@ int main(int argc, char* argv[])
                 exporttool::makeFolder(folder);
         }
     } catch (const vel::FileError& e) {
-        complain(e.path(), e.reason());
+        complain(e);
         return 1;
     }
 
@@ -518,7 +541,7 @@ int main(int argc, char* argv[])
             try {
                 (a.kind == QLatin1String("tweed") ? tweedCsv : boltonCsv)->append(vel::csvRow(a));
             } catch (const vel::FileError& e) {
-                throw OutputFailed{e.path(), e.reason()};
+                throw OutputFailed{e.path(), reasonOf(e)};
             }
         } else {
             json->append(vel::jsonAnalysis(a, firstJson));
@@ -529,12 +552,12 @@ int main(int argc, char* argv[])
     };
 
     auto take = [&](const QByteArray& file) {
-        const QString path = exporttool::displayPath(file);
+        const QString path = vel::displayPath(file);
         std::optional<vel::ExportedAnalysis> read;
         try {
             switch (analysisNamed(file)) {
             case Analysis::Tweed: {
-                const QByteArray bytes = exporttool::readFileHead(file, vel::TweedRecord::kSize);
+                const QByteArray bytes = vel::readFileHead(file, vel::TweedRecord::kSize);
                 read = vel::exportTweedRecord(path, vel::TweedRecord::fromBytes(bytes));
                 break;
             }
@@ -542,14 +565,14 @@ int main(int argc, char* argv[])
                 if (!tables && tablesProblem.isEmpty()) {
                     try {
                         tables = vel::BoltonTables::fromBytes(
-                            exporttool::readFileHead(tablesFile, vel::BoltonTables::kFileSize));
+                            vel::readFileHead(tablesFile, vel::BoltonTables::kFileSize));
                     } catch (const vel::FileError& e) {
-                        tablesProblem = e.message();
+                        tablesProblem = QFileInfo(e.path()).fileName() + QStringLiteral(": ") + reasonOf(e);
                     }
                 }
                 if (!tables)
                     throw vel::FileError(path, tablesProblem);
-                const QByteArray bytes = exporttool::readFileHead(file, vel::BoltonRecord::kSize);
+                const QByteArray bytes = vel::readFileHead(file, vel::BoltonRecord::kSize);
                 read = vel::exportBoltonRecord(path, vel::BoltonRecord::fromBytes(bytes), *tables);
                 break;
             }
@@ -558,7 +581,7 @@ int main(int argc, char* argv[])
                 exitCode = 1;
             }
         } catch (const vel::FileError& e) {
-            complain(path, e.reason());
+            complain(path, reasonOf(e));
             exitCode = 1;
         }
         // Outside the reading's try: a failed write is the output's, not this file's.
@@ -588,7 +611,7 @@ int main(int argc, char* argv[])
         }
     } catch (const vel::FileError& e) {
         // Neither spreadsheet is left half written: both temporary files go.
-        complain(e.path(), e.reason());
+        complain(e);
         return 1;
     } catch (const OutputFailed& e) {
         complain(e.path, e.reason);
@@ -632,13 +655,14 @@ int main(int argc, char* argv[])
             task.report = reports->find(reportName);
             if (!task.report) {
                 task.refusal = QStringLiteral("not printed: %1 has no report \"%2\"")
-                                   .arg(exporttool::displayPath(definitionsFile), reportName);
+                                   .arg(vel::displayPath(definitionsFile), reportName);
                 continue;
             }
             if (const QString image = unreadableImage(*task.report, reports->baseDir()); !image.isEmpty()) {
-                QString reason;
-                exporttool::kindOf(QFile::encodeName(image), &reason);
-                task.refusal = QStringLiteral("not printed: %1: %2").arg(image, reason);
+                int error = 0;
+                const vel::FileKind kind = vel::fileKind(image, &error);
+                task.refusal = QStringLiteral("not printed: %1: %2")
+                                   .arg(image, kind == vel::FileKind::Unreachable ? vel::systemReason(error) : notRegular(kind));
                 continue;
             }
             for (const auto& [name, value] : params) {
@@ -677,7 +701,7 @@ int main(int argc, char* argv[])
                 complain(analyses[i].file, task.refusal);
                 exitCode = 1;
             } else if (task.failure) {
-                complain(task.failure->path(), task.failure->reason());
+                complain(*task.failure);
                 exitCode = 1;
             }
         }
