@@ -10,8 +10,10 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -256,6 +258,66 @@ QString displayPath(QByteArrayView path)
 }
 
 FilePath::FilePath(const QString& path) : bytes_(QFile::encodeName(path)), text_(path) {}
+
+QByteArray joinPath(const QByteArray& folder, const QByteArray& name)
+{
+    if (folder.isEmpty() || folder.endsWith('/'))
+        return folder + name;
+    return folder + '/' + name;
+}
+
+int forEachName(const FilePath& folder, const std::function<void(QByteArrayView name, int folderFd)>& take)
+{
+    DIR* dir = ::opendir(folder.bytes().constData());
+    if (!dir)
+        return errno;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const QByteArrayView name(entry->d_name);
+        if (name != "." && name != "..")
+            take(name, ::dirfd(dir));
+    }
+    const int error = errno;
+    ::closedir(dir);
+    return error;
+}
+
+QByteArray FolderListing::name(qsizetype i) const
+{
+    const Entry& e = entries_[static_cast<std::size_t>(i)];
+    return names_.mid(e.start, e.length);
+}
+
+FolderListing listFolder(const FilePath& folder, const std::function<bool(QByteArrayView)>& keep)
+{
+    FolderListing listing;
+    const int error = forEachName(folder, [&](QByteArrayView name, int) {
+        if (keep && !keep(name))
+            return;
+        const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
+        listing.entries_.push_back({static_cast<quint32>(listing.names_.size()), static_cast<quint32>(name.size()), ascii});
+        listing.names_ += name;
+    });
+    if (error != 0)
+        throw FileError(folder.shown(), systemReason(error));
+    // In the order of the shown names. For names all in ASCII that is the
+    // order of their bytes; only the others need decoding to compare.
+    const QByteArray& names = listing.names_;
+    const auto bytes = [&names](const FolderListing::Entry& e) { return QByteArrayView(names).sliced(e.start, e.length); };
+    std::sort(listing.entries_.begin(), listing.entries_.end(),
+              [&](const FolderListing::Entry& x, const FolderListing::Entry& y) {
+                  if (!x.ascii || !y.ascii) {
+                      const int shown = decodeFileName(bytes(x)).compare(decodeFileName(bytes(y)));
+                      if (shown != 0)
+                          return shown < 0;
+                  }
+                  return bytes(x) < bytes(y);
+              });
+    return listing;
+}
 
 FileKind fileKind(const FilePath& path, int* error)
 {

@@ -2,8 +2,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace vel {
 
@@ -71,6 +73,37 @@ class TooLargeToStore : public FileError {
 public:
     TooLargeToStore(QString path, QString reason) : FileError(std::move(path), std::move(reason)) {}
 };
+
+// `name` in `folder`, as bytes.
+QByteArray joinPath(const QByteArray& folder, const QByteArray& name);
+
+// Every name in `folder` but "." and "..", hidden ones too, in the order the
+// system lists them; `take` gets each with a descriptor of the open folder,
+// to look at the entry without building its path (fstatat). Returns 0, or
+// the error number of why the folder could not be opened or read to its end
+// (the names before that were given).
+int forEachName(const FilePath& folder, const std::function<void(QByteArrayView name, int folderFd)>& take);
+
+// The names of a folder in the order of their shown names, kept in one
+// block: a practice's folder may hold a hundred thousand of them.
+class FolderListing {
+public:
+    qsizetype size() const { return static_cast<qsizetype>(entries_.size()); }
+    QByteArray name(qsizetype i) const;
+
+private:
+    friend FolderListing listFolder(const FilePath&, const std::function<bool(QByteArrayView)>&);
+    struct Entry {
+        quint32 start;
+        quint32 length;
+        bool ascii;
+    };
+    QByteArray names_;
+    std::vector<Entry> entries_;
+};
+// Every name in the folder that `keep` takes (all when it is empty); throws
+// FileError naming the folder when it cannot be read.
+FolderListing listFolder(const FilePath& folder, const std::function<bool(QByteArrayView)>& keep = {});
 
 // Upper bounds on what is read whole: a file far beyond them is not what its
 // name says (or was damaged), and reading it would only exhaust the memory.

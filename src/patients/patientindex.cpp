@@ -1,7 +1,6 @@
 #include "patients/patientindex.h"
 
 #include "bolton/boltonfile.h"
-#include "common/cp1252.h"
 #include "common/fileio.h"
 #include "notes/notefiles.h"
 #include "tweed/tweedfile.h"
@@ -9,11 +8,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <system_error>
@@ -158,42 +155,26 @@ QString foldForSearch(const QString& text)
 PatientListing listPatients(const WorkingFolder& folder, const PatientListing* previous)
 {
     PatientListing listing;
-    const QByteArray analyses = QFile::encodeName(folder.analyses());
-    DIR* dir = ::opendir(analyses.constData());
-    if (!dir) {
-        listing.problem = folderProblem(folder, errno);
-        return listing;
-    }
     const QDir shown(folder.analyses());
     QHash<QString, int> rows;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) {
-            if (errno != 0)
-                listing.problem = folderProblem(folder, errno);
-            break;
-        }
-        const QByteArray bytes(entry->d_name);
+    const int error = forEachName(folder.analyses(), [&](QByteArrayView name, int folderFd) {
+        const QByteArray bytes = name.toByteArray();
         // Hidden names are no patient's: a name cannot start with a dot, and
         // the tabs' own half-written files are hidden.
         if (bytes.startsWith('.'))
-            continue;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString fileName = utf8(bytes);
-        const bool decodable = !utf8.hasError();
-        if (!decodable)
-            fileName = fromCp1252(bytes);  // as an old Windows disk would have shown it
+            return;
+        bool decodable = false;
+        const QString fileName = decodeFileName(bytes, &decodable);
         const std::optional<Classified> c = classify(fileName);
         if (!c)
-            continue;
+            return;
 
         PatientFile file;
         file.exists = true;
         file.fileName = fileName;
         file.diskName = bytes;
         struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0) {
+        if (::fstatat(folderFd, bytes.constData(), &st, 0) == 0) {
             file.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
             file.stamp = stampOf(st);
         }
@@ -218,8 +199,9 @@ PatientListing listPatients(const WorkingFolder& folder, const PatientListing* p
             listing.patients.append(std::move(p));
         }
         listing.patients[*row].files[static_cast<int>(c->kind)] = std::move(file);
-    }
-    ::closedir(dir);
+    });
+    if (error != 0)
+        listing.problem = folderProblem(folder, error);
 
     // Read on the program's one thread: 10,000 small files are read in well
     // under the time the window may take to come up, and a look at the folder

@@ -23,57 +23,6 @@ bool stdoutFailed = false;  // reported once, where it happened
 
 }  // namespace
 
-QByteArray joinPath(const QByteArray& folder, const QByteArray& name)
-{
-    if (folder.isEmpty() || folder.endsWith('/'))
-        return folder + name;
-    return folder + '/' + name;
-}
-
-QByteArray FolderListing::name(qsizetype i) const
-{
-    const Entry& e = entries_[static_cast<std::size_t>(i)];
-    return names_.mid(e.start, e.length);
-}
-
-FolderListing folderEntries(const QByteArray& folder, const std::function<bool(QByteArrayView)>& keep)
-{
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
-        throw vel::FileError(vel::displayPath(folder), vel::systemReason(errno));
-    FolderListing listing;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry)
-            break;
-        const QByteArrayView name(entry->d_name);
-        if (name == "." || name == ".." || (keep && !keep(name)))
-            continue;
-        const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
-        listing.entries_.push_back({static_cast<quint32>(listing.names_.size()), static_cast<quint32>(name.size()), ascii});
-        listing.names_ += name;
-    }
-    const int error = errno;
-    ::closedir(dir);
-    if (error != 0)
-        throw vel::FileError(vel::displayPath(folder), vel::systemReason(error));
-    // In the order of the displayed names. For names all in ASCII that is
-    // the order of their bytes; only the others need decoding to compare.
-    const QByteArray& names = listing.names_;
-    const auto bytes = [&names](const FolderListing::Entry& e) { return QByteArrayView(names).sliced(e.start, e.length); };
-    std::sort(listing.entries_.begin(), listing.entries_.end(),
-              [&](const FolderListing::Entry& x, const FolderListing::Entry& y) {
-                  if (!x.ascii || !y.ascii) {
-                      const int shown = vel::displayPath(bytes(x).toByteArray()).compare(vel::displayPath(bytes(y).toByteArray()));
-                      if (shown != 0)
-                          return shown < 0;
-                  }
-                  return bytes(x) < bytes(y);
-              });
-    return listing;
-}
-
 void guardStandardStreams()
 {
     for (int fd = 0; fd <= 2; ++fd) {

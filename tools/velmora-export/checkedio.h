@@ -15,29 +15,6 @@ namespace exporttool {
 // Windows disk has names that are not UTF-8, and such a name, once decoded,
 // could not open its file again.
 
-QByteArray joinPath(const QByteArray& folder, const QByteArray& name);
-// The names of a folder, kept in one block: a practice's folder may hold a
-// hundred thousand of them.
-class FolderListing {
-public:
-    qsizetype size() const { return static_cast<qsizetype>(entries_.size()); }
-    QByteArray name(qsizetype i) const;
-
-private:
-    friend FolderListing folderEntries(const QByteArray&, const std::function<bool(QByteArrayView)>&);
-    struct Entry {
-        quint32 start;
-        quint32 length;
-        bool ascii;
-    };
-    QByteArray names_;
-    std::vector<Entry> entries_;
-};
-// Every name in the folder that `keep` takes (all when it is empty), hidden
-// ones included, in the order of their displayed names. Throws
-// vel::FileError when the folder cannot be read.
-FolderListing folderEntries(const QByteArray& folder, const std::function<bool(QByteArrayView)>& keep = {});
-
 // Writing.
 
 // Creates the folder and the folders above it; throws vel::FileError naming

@@ -214,10 +214,10 @@ bool forEachInput(const QList<QByteArray>& paths, bool (*wanted)(Analysis),
         switch (vel::fileKind(path)) {
         case vel::FileKind::Folder:
             try {
-                const exporttool::FolderListing names = exporttool::folderEntries(
+                const vel::FolderListing names = vel::listFolder(
                     path, [wanted](QByteArrayView name) { return wanted(analysisNamed(name.toByteArray())); });
                 for (qsizetype i = 0; i < names.size(); ++i)
-                    take(exporttool::joinPath(path, names.name(i)));
+                    take(vel::joinPath(path, names.name(i)));
             } catch (const vel::FileError& e) {
                 complain(e);
                 ok = false;
@@ -385,10 +385,10 @@ int exportProgress(const Options& options)
     std::optional<exporttool::StreamedFile> csv;
     std::optional<vel::ReportDefinitions> reports;
     const vel::Report* report = nullptr;
-    const QByteArray definitionsFile = exporttool::joinPath(dataFolder(options), "An\xc3\xa1lises.rav");
+    const QByteArray definitionsFile = vel::joinPath(dataFolder(options), "An\xc3\xa1lises.rav");
     try {
         if (options.csv) {
-            csv.emplace(exporttool::joinPath(options.csvDir, "progress.csv"));
+            csv.emplace(vel::joinPath(options.csvDir, "progress.csv"));
             csv->append(vel::progressCsvHeader());
         } else if (!options.pdfDir.isEmpty()) {
             reports = readDefinitions(definitionsFile);
@@ -459,7 +459,7 @@ int exportProgress(const Options& options)
                 if (pdfName != base + QStringLiteral(".pdf"))
                     complain(patient, QStringLiteral("the report is %1: another patient's has the same name").arg(pdfName));
                 try {
-                    exporttool::writeFileWhole(exporttool::joinPath(options.pdfDir, pdfName.toUtf8()),
+                    exporttool::writeFileWhole(vel::joinPath(options.pdfDir, pdfName.toUtf8()),
                                                vel::renderReportToPdf(*report, values, 1, reports->baseDir()));
                 } catch (const vel::FileError& e) {
                     complain(e);
@@ -521,8 +521,8 @@ int main(int argc, char* argv[])
         return exportProgress(*options);
 
     const QByteArray data = dataFolder(*options);
-    const QByteArray tablesFile = exporttool::joinPath(data, "Bolton.cef");
-    const QByteArray definitionsFile = exporttool::joinPath(data, "An\xc3\xa1lises.rav");
+    const QByteArray tablesFile = vel::joinPath(data, "Bolton.cef");
+    const QByteArray definitionsFile = vel::joinPath(data, "An\xc3\xa1lises.rav");
     std::optional<vel::BoltonTables> tables;
     QString tablesProblem;
     int exitCode = 0;
@@ -590,8 +590,8 @@ int main(int argc, char* argv[])
     };
     try {
         if (options->csv) {
-            tweedCsv.emplace(exporttool::joinPath(options->csvDir, "tweed.csv"));
-            boltonCsv.emplace(exporttool::joinPath(options->csvDir, "bolton.csv"));
+            tweedCsv.emplace(vel::joinPath(options->csvDir, "tweed.csv"));
+            boltonCsv.emplace(vel::joinPath(options->csvDir, "bolton.csv"));
             tweedCsv->append(vel::csvHeader(QStringLiteral("tweed")));
             boltonCsv->append(vel::csvHeader(QStringLiteral("bolton")));
         } else {
@@ -669,7 +669,7 @@ int main(int argc, char* argv[])
                 if (!value.isEmpty())
                     task.values.insert(name, value);
             }
-            task.out = exporttool::joinPath(options->pdfDir, pdfNames[i].toUtf8());
+            task.out = vel::joinPath(options->pdfDir, pdfNames[i].toUtf8());
         }
 
         const QString baseDir = reports->baseDir();
