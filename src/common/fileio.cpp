@@ -5,15 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QRandomGenerator>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <dirent.h>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,101 +129,6 @@ QByteArray readChecked(const FilePath& path, qint64 limit, qint64 minimum, qint6
                                           .arg(bytes.size()));
     return bytes;
 }
-
-// Writes, flushes and syncs, or throws with the system's reason. The room
-// left for tests stands for the disk's own.
-void writeToDisk(QFileDevice& file, const QString& path, const QByteArray& content)
-{
-    QByteArray part = content;
-    bool full = false;
-    if (const qint64 room = diskRoom.load(); room >= 0) {
-        if (content.size() > room) {
-            part = content.left(room);
-            full = true;
-        }
-        diskRoom.store(room - part.size());
-    }
-    if (file.write(part) != part.size() || !file.flush())
-        throw FileError(path, file.errorString());
-    if (full)
-        throw FileError(path, systemReason(ENOSPC));
-    if (::fsync(file.handle()) != 0)
-        throw FileError(path, systemReason(errno));
-}
-
-// A file in the way that is not an ordinary file is never written over.
-void refuseSpecialFile(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw notAFile(path, st.st_mode);
-}
-
-// Makes what was renamed or linked into a folder survive a power cut.
-void syncFolder(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Why a new file could not be made beside `path`: the folder itself may be
-// what cannot be written, although the file there could be.
-FileError cannotWriteBeside(const QString& path, const QString& reason)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".velmora-probe-XXXXXX")));
-    if (!probe.open())
-        return FileError(path, QStringLiteral("the folder %1 cannot be written (%2). A file is replaced by writing its "
-                                              "new copy beside it first, so the folder must allow new files.")
-                                   .arg(QDir::toNativeSeparators(folder), probe.errorString()));
-    return FileError(path, reason);
-}
-
-// A file of its own beside `path`, made as any new file is made (0666 under
-// the user's umask and the folder's default rules), so that the name it is
-// given later carries the mode every new file of the user gets. Removed when
-// it goes out of scope; the name given by then stays.
-class NewTemporary {
-public:
-    explicit NewTemporary(const QString& path)
-    {
-        const QString folder = QFileInfo(path).absolutePath();
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            name_ = folder + QStringLiteral("/.velmora-new-")
-                    + QString::number(QRandomGenerator::global()->generate64(), 36);
-            const int fd = ::open(QFile::encodeName(name_).constData(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-                    ::close(fd);
-                    ::unlink(QFile::encodeName(name_).constData());
-                    throw FileError(path, file_.errorString());
-                }
-                return;
-            }
-            if (errno != EEXIST)
-                throw cannotWriteBeside(path, systemReason(errno));
-        }
-        throw cannotWriteBeside(path, systemReason(EEXIST));
-    }
-    ~NewTemporary()
-    {
-        file_.close();
-        ::unlink(QFile::encodeName(name_).constData());
-    }
-    NewTemporary(const NewTemporary&) = delete;
-    NewTemporary& operator=(const NewTemporary&) = delete;
-
-    QFile& file() { return file_; }
-    const QString& name() const { return name_; }
-
-private:
-    QString name_;
-    QFile file_;
-};
 
 }  // namespace
 
@@ -357,67 +261,294 @@ QByteArray readFileHead(const FilePath& path, qint64 size)
     return readChecked(path, size, size, -1);
 }
 
-void replaceFile(const QString& path, const QByteArray& content)
+namespace {
+
+// Pieces are gathered to this size before they are written.
+constexpr qsizetype kWriteChunk = 256 * 1024;
+
+QByteArray folderOf(const QByteArray& path)
 {
-    refuseSpecialFile(path);
-    QSaveFile file(path);
-    // Never write in place: the old file stays whole until the new one is.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw cannotWriteBeside(path, file.errorString());
-    try {
-        writeToDisk(file, path, content);
-    } catch (const FileError&) {
-        file.cancelWriting();
-        throw;
-    }
-    if (!file.commit())
-        throw FileError(path, file.errorString());
-    syncFolder(path);
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-void createNewFile(const QString& path, const QByteArray& content)
+// Writes all of `bytes` or throws with the system's reason. The room left
+// for tests stands for the disk's own.
+void writeAll(int fd, const FilePath& path, QByteArrayView bytes)
 {
-    const QByteArray name = QFile::encodeName(path);
+    QByteArrayView part = bytes;
+    bool full = false;
+    if (const qint64 room = diskRoom.load(); room >= 0) {
+        if (bytes.size() > room) {
+            part = bytes.first(room);
+            full = true;
+        }
+        diskRoom.store(room - part.size());
+    }
+    for (qsizetype done = 0; done < part.size();) {
+        const ssize_t n = ::write(fd, part.data() + done, static_cast<size_t>(part.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileError(path.shown(), systemReason(errno));
+        done += n;
+    }
+    if (full)
+        throw FileError(path.shown(), systemReason(ENOSPC));
+}
+
+// Makes what was renamed or linked into a folder survive a power cut.
+void syncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Why a new file could not be made in `folder` for `path`: the folder itself
+// may be what cannot be written, although the file there could be.
+FileError cannotWriteBeside(const FilePath& path, const QByteArray& folder, int error)
+{
+    QByteArray probe = joinPath(folder, ".velmora-probe-XXXXXX");
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const QString shown = QFileInfo(folder == path.bytes() ? path.shown() : displayPath(folder)).absoluteFilePath();
+        return FileError(path.shown(), QStringLiteral("the folder %1 cannot be written (%2). A file is replaced by "
+                                                      "writing its new copy beside it first, so the folder must "
+                                                      "allow new files.")
+                                           .arg(QDir::toNativeSeparators(shown), systemReason(errno)));
+    }
+    ::close(fd);
+    ::unlink(probe.constData());
+    return FileError(path.shown(), systemReason(error));
+}
+
+// The file a link names, and the one it names in turn; a chain too long to
+// end is written over as it stands.
+QByteArray linkedFile(const QByteArray& path)
+{
+    QByteArray target = path;
+    for (int depth = 0; depth < 127; ++depth) {
+        struct stat st {};
+        if (::lstat(target.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return target;
+        QByteArray next(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(target.constData(), next.data(), static_cast<size_t>(next.size()));
+        if (n < 0)
+            return target;
+        next.truncate(n);
+        target = next.startsWith('/') ? next : joinPath(folderOf(target), next);
+    }
+    return path;
+}
+
+}  // namespace
+
+// A file of its own in a folder, made as any new file is made (0666 under
+// the user's umask and the folder's default rules) unless `mode` is
+// narrower, so that the name it is given later carries the mode every new
+// file of the user gets. Removed when it goes out of scope, unless it was
+// given its name by then.
+class TemporaryFile {
+public:
+    TemporaryFile(const FilePath& path, const QByteArray& folder, mode_t mode)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            name_ = joinPath(folder, ".velmora-new-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36));
+            fd_ = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd_ >= 0)
+                return;
+            if (errno != EEXIST)
+                throw cannotWriteBeside(path, folder, errno);
+        }
+        throw cannotWriteBeside(path, folder, EEXIST);
+    }
+    ~TemporaryFile()
+    {
+        close();
+        if (!named_)
+            ::unlink(name_.constData());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return fd_; }
+    const QByteArray& name() const { return name_; }
+    // Syncs and closes the file; the system's error number, or 0.
+    int syncAndClose()
+    {
+        const int synced = ::fsync(fd_) == 0 ? 0 : errno;
+        const int closed = close();
+        return synced != 0 ? synced : closed;
+    }
+    // It took its name: nothing to remove.
+    void named() { named_ = true; }
+
+private:
+    int close()
+    {
+        if (fd_ < 0)
+            return 0;
+        const int closed = ::close(fd_) == 0 ? 0 : errno;
+        fd_ = -1;
+        return closed;
+    }
+    QByteArray name_;
+    int fd_ = -1;
+    bool named_ = false;
+};
+
+FileReplacement::FileReplacement(const FilePath& path) : path_(path)
+{
+    const QByteArray& name = path.bytes();
+    struct stat old {};
+    const bool replacing = ::stat(name.constData(), &old) == 0;
+    // A file in the way that is not an ordinary file is never written over,
+    // nor one its owner made read-only.
+    if (replacing && !S_ISREG(old.st_mode))
+        throw notAFile(path, old.st_mode);
+    if (replacing && ::access(name.constData(), W_OK) != 0)
+        throw FileError(path.shown(), QStringLiteral("Existing file %1 is not writable").arg(path.shown()));
+    // Through a link, the file it names is replaced, in its own folder.
+    target_ = linkedFile(name);
+    temporary_ = std::make_unique<TemporaryFile>(path, folderOf(target_), replacing ? 0600 : 0666);
+    // A file replaced keeps its permissions.
+    if (replacing && ::fchmod(temporary_->fd(), old.st_mode & 0777) != 0)
+        fail(errno);
+    buffer_.reserve(kWriteChunk);
+}
+
+FileReplacement::~FileReplacement() = default;
+
+void FileReplacement::fail(int error)
+{
+    temporary_.reset();
+    throw FileError(path_.shown(), systemReason(error));
+}
+
+void FileReplacement::append(QByteArrayView bytes)
+{
+    if (!temporary_)
+        throw FileError(path_.shown(), QStringLiteral("the file was not written"));
+    try {
+        if (buffer_.isEmpty() && bytes.size() >= kWriteChunk) {
+            writeAll(temporary_->fd(), path_, bytes);  // a whole report: no copy into the buffer first
+            return;
+        }
+        buffer_ += bytes;
+        if (buffer_.size() >= kWriteChunk) {
+            writeAll(temporary_->fd(), path_, buffer_);
+            buffer_.resize(0);
+        }
+    } catch (const FileError&) {
+        temporary_.reset();
+        throw;
+    }
+}
+
+void FileReplacement::commit()
+{
+    if (!temporary_)
+        throw FileError(path_.shown(), QStringLiteral("the file was not written"));
+    try {
+        writeAll(temporary_->fd(), path_, buffer_);
+    } catch (const FileError&) {
+        temporary_.reset();
+        throw;
+    }
+    buffer_.clear();
+    if (const int error = temporary_->syncAndClose())
+        fail(error);
+    if (::rename(temporary_->name().constData(), target_.constData()) != 0)
+        fail(errno);
+    temporary_->named();
+    temporary_.reset();
+    syncFolder(folderOf(target_));
+}
+
+void replaceFile(const FilePath& path, const QByteArray& content)
+{
+    FileReplacement file(path);
+    file.append(content);
+    file.commit();
+}
+
+void createNewFile(const FilePath& path, const QByteArray& content)
+{
+    const QByteArray& name = path.bytes();
     struct stat st {};
     if (::lstat(name.constData(), &st) == 0) {
-        if (S_ISLNK(st.st_mode) && !QFileInfo::exists(path))
-            throw FileError(path, QStringLiteral("this is a link to a file that is not there (%1). Remove the link "
-                                                 "and try again.")
-                                      .arg(QFileInfo(path).symLinkTarget()));
         struct stat target {};
-        if (::stat(name.constData(), &target) == 0 && !S_ISREG(target.st_mode))
+        const bool reached = ::stat(name.constData(), &target) == 0;
+        if (S_ISLNK(st.st_mode) && !reached)
+            throw FileError(path.shown(), QStringLiteral("this is a link to a file that is not there (%1). Remove the "
+                                                         "link and try again.")
+                                              .arg(QFileInfo(path.shown()).symLinkTarget()));
+        if (reached && !S_ISREG(target.st_mode))
             throw notAFile(path, target.st_mode);
-        throw FileError(path, QStringLiteral("the file already exists"));
+        throw FileError(path.shown(), QStringLiteral("the file already exists"));
     }
     // The whole content is written and synced under a temporary name, then
     // given its name in one step that fails if the name was taken meanwhile:
     // nobody ever sees a part of the file under its name.
-    NewTemporary temp(path);
-    writeToDisk(temp.file(), path, content);
-    if (::link(QFile::encodeName(temp.name()).constData(), name.constData()) != 0) {
+    const QByteArray folder = folderOf(name);
+    TemporaryFile temp(path, folder, 0666);
+    writeAll(temp.fd(), path, content);
+    if (const int error = temp.syncAndClose())
+        throw FileError(path.shown(), systemReason(error));
+    if (::link(temp.name().constData(), name.constData()) != 0) {
         const int error = errno;
         if (error == EEXIST)
-            throw FileError(path, QStringLiteral("the file already exists"));
+            throw FileError(path.shown(), QStringLiteral("the file already exists"));
         if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP)
-            throw FileError(path, systemReason(error));
+            throw FileError(path.shown(), systemReason(error));
         // A file system without hard links: create the name exclusively and
         // take it away again if the content does not reach the disk.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw FileError(path, file.exists() ? QStringLiteral("the file already exists") : file.errorString());
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+            throw FileError(path.shown(), errno == EEXIST ? QStringLiteral("the file already exists")
+                                                          : systemReason(errno));
         try {
-            writeToDisk(file, path, content);
+            writeAll(fd, path, content);
+            if (::fsync(fd) != 0)
+                throw FileError(path.shown(), systemReason(errno));
         } catch (const FileError&) {
-            file.close();
-            file.remove();
+            ::close(fd);
+            ::unlink(name.constData());
             throw;
         }
-        file.close();
+        ::close(fd);
     }
-    syncFolder(path);
+    syncFolder(folder);
 }
 
+void makeFolders(const FilePath& folder)
+{
+    const QByteArray& path = folder.bytes();
+    // Each folder on the way, from the top: "a", "a/b", "a/b/c".
+    qsizetype end = 0;
+    do {
+        end = path.indexOf('/', end + 1);
+        const QByteArray part = end < 0 ? path : path.left(end);
+        if (::mkdir(part.constData(), 0777) == 0)
+            continue;
+        const int error = errno;
+        const FileKind kind = fileKind(part);
+        if (error == EEXIST && kind == FileKind::Folder)
+            continue;
+        QString reason = systemReason(error);
+        if (error == EEXIST)
+            reason = kind == FileKind::Regular ? QStringLiteral("this is a file, not a folder")
+                                               : QStringLiteral("this is not a folder");
+        if (part != path)
+            reason = displayPath(part) + QStringLiteral(": ") + reason;
+        throw FileError(folder.shown(), QStringLiteral("cannot create this folder: ") + reason);
+    } while (end >= 0);
+}
 void setDiskRoomForTesting(qint64 bytes)
 {
     diskRoom.store(bytes);

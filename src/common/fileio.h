@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -127,14 +128,46 @@ QByteArray readFileBytes(const FilePath& path, qint64 minimumSize = 0, qint64 ma
 QByteArray readFileHead(const FilePath& path, qint64 size);
 
 // Every write below is flushed to the disk and checked before the file takes
-// its name, so a crash or a full disk never leaves half a file behind and a
-// failure is never reported as success: on any error the old file is as it
-// was and no new or partial file is left.
+// its name, and the folder is synced once it has it, so a crash, a power cut
+// or a full disk never leaves half a file behind and a failure is never
+// reported as success: on any error the old file is as it was and no new or
+// partial file is left.
 
-// Writes the whole content aside and renames it over the old file.
-void replaceFile(const QString& path, const QByteArray& content);
-// Creates a file that must not exist yet.
-void createNewFile(const QString& path, const QByteArray& content);
+class TemporaryFile;
+
+// A file written piece by piece: the content goes to a temporary file beside
+// it as it comes, and commit() syncs it and renames it over the old one (a
+// link is followed: the file it names is replaced). Until then the old file
+// stays as it was; one never committed (a failed write, an early return)
+// leaves no temporary file. A folder, pipe, device or socket in the file's
+// place, or a file that may not be written, is refused before anything is
+// written. A file replaced keeps its mode; a new one gets the mode every new
+// file of the user gets. Every member throws FileError naming the path.
+class FileReplacement {
+public:
+    explicit FileReplacement(const FilePath& path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    void append(QByteArrayView bytes);
+    void commit();
+
+private:
+    [[noreturn]] void fail(int error);
+    FilePath path_;
+    QByteArray target_;
+    std::unique_ptr<TemporaryFile> temporary_;
+    QByteArray buffer_;
+};
+
+// The whole content, as above.
+void replaceFile(const FilePath& path, const QByteArray& content);
+// Creates a file that must not exist yet: written whole under a temporary
+// name, then linked to its own in one step that fails if the name is taken.
+void createNewFile(const FilePath& path, const QByteArray& content);
+// Creates the folder and the folders above it; the error names the folder,
+// with the part that could not be made and why.
+void makeFolders(const FilePath& folder);
 
 // For tests: the room left on the disk for the writes above, in bytes; a write
 // beyond it fails as a full disk fails ("No space left on device"). Negative

@@ -1,6 +1,5 @@
 // velmora-export: a practice's stored analyses as JSON, CSV or PDF reports,
 // computed exactly as opening each file in the program would show it.
-#include "checkedio.h"
 #include "common/resources.h"
 
 #include "bolton/boltonfile.h"
@@ -25,17 +24,78 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
-
 namespace {
+
+// Standard output. A batch run has no one watching, so a write that did not
+// happen ends in a message and a failing exit status, never in a quiet half
+// result.
+
+bool stdoutClosed = false;
+bool stdoutFailed = false;  // reported once, where it happened
+
+// Called once at start, before anything is opened. A closed descriptor 0, 1
+// or 2 is taken by /dev/null so that no file the tool opens later becomes
+// one of them (messages would land in a PDF); a closed standard output is
+// remembered, and writing to it fails.
+void guardStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (fd == STDOUT_FILENO)
+            stdoutClosed = true;
+        // open() returns the lowest free descriptor, which is this one.
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null != fd && null >= 0)
+            ::close(null);
+    }
+}
+
+// False, with the reason, when standard output is closed or the write or
+// its flush fails (a full disk, /dev/full, a closed pipe).
+bool writeStandardOutput(const QByteArray& bytes, QString& reason)
+{
+    if (stdoutClosed) {
+        stdoutFailed = true;
+        reason = QStringLiteral("it is closed");
+        return false;
+    }
+    errno = 0;
+    const size_t written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    if (written != static_cast<size_t>(bytes.size()) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        stdoutFailed = true;
+        reason = errno != 0 ? vel::systemReason(errno) : QStringLiteral("the write failed");
+        return false;
+    }
+    return true;
+}
+
+// Closes standard output at the end; false, with the reason, when what was
+// still buffered could not be written.
+bool closeStandardOutput(QString& reason)
+{
+    if (stdoutClosed || stdoutFailed)
+        return true;  // nothing was written to it, or the failure is already told
+    errno = 0;
+    const bool failed = std::ferror(stdout) != 0;
+    if (std::fclose(stdout) != 0 || failed) {
+        reason = errno != 0 ? vel::systemReason(errno) : QStringLiteral("the write failed");
+        return false;
+    }
+    return true;
+}
 
 const char* const kUsage =
     "usage: velmora-export [--json | --csv DIR] [--pdf DIR] [--data DIR] PATH...\n"
@@ -61,7 +121,9 @@ struct OutputFailed {
     QString reason;
 };
 
-// Paths stay the bytes they were given as: see checkedio.h.
+// Paths stay the bytes they were given as: a folder copied from an old
+// Windows disk has names that are not UTF-8, and such a name, once decoded,
+// could not open its file again (vel::FilePath).
 struct Options {
     bool progress = false;
     bool csv = false;
@@ -126,7 +188,7 @@ std::optional<Options> parse(int argc, char* argv[], int& status)
             }
         } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             QString reason;
-            status = exporttool::writeStandardOutput(kUsage, reason) ? 0 : 1;
+            status = writeStandardOutput(kUsage, reason) ? 0 : 1;
             if (status != 0)
                 std::fprintf(stderr, "velmora-export: standard output: %s\n", qPrintable(reason));
             return std::nullopt;
@@ -260,7 +322,7 @@ private:
     void flush()
     {
         QString reason;
-        if (!failed_ && !exporttool::writeStandardOutput(buffer_, reason)) {
+        if (!failed_ && !writeStandardOutput(buffer_, reason)) {
             complain(QStringLiteral("standard output"), reason);
             failed_ = true;
         }
@@ -382,7 +444,7 @@ int exportProgress(const Options& options)
     if (!forEachInput(options.paths, [](Analysis a) { return a == Analysis::Tweed; }, take))
         exitCode = 1;
 
-    std::optional<exporttool::StreamedFile> csv;
+    std::optional<vel::FileReplacement> csv;
     std::optional<vel::ReportDefinitions> reports;
     const vel::Report* report = nullptr;
     const QByteArray definitionsFile = vel::joinPath(dataFolder(options), "An\xc3\xa1lises.rav");
@@ -459,7 +521,7 @@ int exportProgress(const Options& options)
                 if (pdfName != base + QStringLiteral(".pdf"))
                     complain(patient, QStringLiteral("the report is %1: another patient's has the same name").arg(pdfName));
                 try {
-                    exporttool::writeFileWhole(vel::joinPath(options.pdfDir, pdfName.toUtf8()),
+                    vel::replaceFile(vel::joinPath(options.pdfDir, pdfName.toUtf8()),
                                                vel::renderReportToPdf(*report, values, 1, reports->baseDir()));
                 } catch (const vel::FileError& e) {
                     complain(e);
@@ -479,7 +541,7 @@ int exportProgress(const Options& options)
         return 1;
     }
     QString reason;
-    if (!exporttool::closeStandardOutput(reason)) {
+    if (!closeStandardOutput(reason)) {
         complain(QStringLiteral("standard output"), reason);
         exitCode = 1;
     }
@@ -490,7 +552,7 @@ int exportProgress(const Options& options)
 
 int main(int argc, char* argv[])
 {
-    exporttool::guardStandardStreams();
+    guardStandardStreams();
     int status = 0;
     const std::optional<Options> options = parse(argc, argv, status);
     if (!options)
@@ -510,7 +572,7 @@ int main(int argc, char* argv[])
     try {
         for (const QByteArray& folder : {options->csvDir, options->pdfDir}) {
             if (!folder.isEmpty())
-                exporttool::makeFolder(folder);
+                vel::makeFolders(folder);
         }
     } catch (const vel::FileError& e) {
         complain(e);
@@ -530,8 +592,8 @@ int main(int argc, char* argv[])
     // Each analysis goes out as soon as it is read: the JSON or the CSV rows
     // are written piece by piece, and only the reports need the analyses
     // kept until every name is known.
-    std::optional<exporttool::StreamedFile> tweedCsv;
-    std::optional<exporttool::StreamedFile> boltonCsv;
+    std::optional<vel::FileReplacement> tweedCsv;
+    std::optional<vel::FileReplacement> boltonCsv;
     std::optional<JsonOutput> json;
     bool firstJson = true;
     QList<vel::ExportedAnalysis> analyses;  // for the reports only
@@ -680,7 +742,7 @@ int main(int argc, char* argv[])
                 if (!task.refusal.isEmpty())
                     continue;
                 try {
-                    exporttool::writeFileWhole(task.out,
+                    vel::replaceFile(task.out,
                                                vel::renderReportToPdf(*task.report, task.values, task.lastPage, baseDir));
                 } catch (const vel::FileError& e) {
                     task.failure = e;
@@ -707,7 +769,7 @@ int main(int argc, char* argv[])
         }
     }
     QString reason;
-    if (!exporttool::closeStandardOutput(reason)) {
+    if (!closeStandardOutput(reason)) {
         complain(QStringLiteral("standard output"), reason);
         exitCode = 1;
     }
