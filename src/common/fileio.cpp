@@ -9,7 +9,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <climits>
@@ -34,7 +33,6 @@ QString FileError::message() const
 
 namespace {
 
-std::atomic<qint64> diskRoom{-1};
 
 FileKind kindOfMode(mode_t mode)
 {
@@ -274,37 +272,25 @@ QByteArray folderOf(const QByteArray& path)
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-// Writes all of `bytes` or throws with the system's reason. The room left
-// for tests stands for the disk's own.
-void writeAll(int fd, const FilePath& path, QByteArrayView bytes)
+// Writes all of `bytes` or throws with the system's reason.
+void writeAll(Disk& disk, int fd, const FilePath& path, QByteArrayView bytes)
 {
-    QByteArrayView part = bytes;
-    bool full = false;
-    if (const qint64 room = diskRoom.load(); room >= 0) {
-        if (bytes.size() > room) {
-            part = bytes.first(room);
-            full = true;
-        }
-        diskRoom.store(room - part.size());
-    }
-    for (qsizetype done = 0; done < part.size();) {
-        const ssize_t n = ::write(fd, part.data() + done, static_cast<size_t>(part.size() - done));
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = disk.write(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             throw FileError(path.shown(), systemReason(errno));
         done += n;
     }
-    if (full)
-        throw FileError(path.shown(), systemReason(ENOSPC));
 }
 
 // Makes what was renamed or linked into a folder survive a power cut.
-void syncFolder(const QByteArray& folder)
+void syncFolder(Disk& disk, const QByteArray& folder)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        disk.sync(fd);
         ::close(fd);
     }
 }
@@ -379,9 +365,9 @@ public:
     int fd() const { return fd_; }
     const QByteArray& name() const { return name_; }
     // Syncs and closes the file; the system's error number, or 0.
-    int syncAndClose()
+    int syncAndClose(Disk& disk)
     {
-        const int synced = ::fsync(fd_) == 0 ? 0 : errno;
+        const int synced = disk.sync(fd_) == 0 ? 0 : errno;
         const int closed = close();
         return synced != 0 ? synced : closed;
     }
@@ -402,7 +388,23 @@ private:
     bool named_ = false;
 };
 
-FileReplacement::FileReplacement(const FilePath& path) : path_(path)
+ssize_t Disk::write(int fd, const char* data, size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int Disk::sync(int fd)
+{
+    return ::fsync(fd);
+}
+
+Disk& Disk::system()
+{
+    static Disk disk;
+    return disk;
+}
+
+FileReplacement::FileReplacement(const FilePath& path, Disk& disk) : path_(path), disk_(disk)
 {
     const QByteArray& name = path.bytes();
     struct stat old {};
@@ -436,12 +438,12 @@ void FileReplacement::append(QByteArrayView bytes)
         throw FileError(path_.shown(), QStringLiteral("the file was not written"));
     try {
         if (buffer_.isEmpty() && bytes.size() >= kWriteChunk) {
-            writeAll(temporary_->fd(), path_, bytes);  // a whole report: no copy into the buffer first
+            writeAll(disk_, temporary_->fd(), path_, bytes);  // a whole report: no copy into the buffer first
             return;
         }
         buffer_ += bytes;
         if (buffer_.size() >= kWriteChunk) {
-            writeAll(temporary_->fd(), path_, buffer_);
+            writeAll(disk_, temporary_->fd(), path_, buffer_);
             buffer_.resize(0);
         }
     } catch (const FileError&) {
@@ -455,29 +457,29 @@ void FileReplacement::commit()
     if (!temporary_)
         throw FileError(path_.shown(), QStringLiteral("the file was not written"));
     try {
-        writeAll(temporary_->fd(), path_, buffer_);
+        writeAll(disk_, temporary_->fd(), path_, buffer_);
     } catch (const FileError&) {
         temporary_.reset();
         throw;
     }
     buffer_.clear();
-    if (const int error = temporary_->syncAndClose())
+    if (const int error = temporary_->syncAndClose(disk_))
         fail(error);
     if (::rename(temporary_->name().constData(), target_.constData()) != 0)
         fail(errno);
     temporary_->named();
     temporary_.reset();
-    syncFolder(folderOf(target_));
+    syncFolder(disk_, folderOf(target_));
 }
 
-void replaceFile(const FilePath& path, const QByteArray& content)
+void replaceFile(const FilePath& path, const QByteArray& content, Disk& disk)
 {
-    FileReplacement file(path);
+    FileReplacement file(path, disk);
     file.append(content);
     file.commit();
 }
 
-void createNewFile(const FilePath& path, const QByteArray& content)
+void createNewFile(const FilePath& path, const QByteArray& content, Disk& disk)
 {
     const QByteArray& name = path.bytes();
     struct stat st {};
@@ -497,8 +499,8 @@ void createNewFile(const FilePath& path, const QByteArray& content)
     // nobody ever sees a part of the file under its name.
     const QByteArray folder = folderOf(name);
     TemporaryFile temp(path, folder, 0666);
-    writeAll(temp.fd(), path, content);
-    if (const int error = temp.syncAndClose())
+    writeAll(disk, temp.fd(), path, content);
+    if (const int error = temp.syncAndClose(disk))
         throw FileError(path.shown(), systemReason(error));
     if (::link(temp.name().constData(), name.constData()) != 0) {
         const int error = errno;
@@ -513,8 +515,8 @@ void createNewFile(const FilePath& path, const QByteArray& content)
             throw FileError(path.shown(), errno == EEXIST ? QStringLiteral("the file already exists")
                                                           : systemReason(errno));
         try {
-            writeAll(fd, path, content);
-            if (::fsync(fd) != 0)
+            writeAll(disk, fd, path, content);
+            if (disk.sync(fd) != 0)
                 throw FileError(path.shown(), systemReason(errno));
         } catch (const FileError&) {
             ::close(fd);
@@ -523,7 +525,7 @@ void createNewFile(const FilePath& path, const QByteArray& content)
         }
         ::close(fd);
     }
-    syncFolder(folder);
+    syncFolder(disk, folder);
 }
 
 void makeFolders(const FilePath& folder)
@@ -549,9 +551,4 @@ void makeFolders(const FilePath& folder)
         throw FileError(folder.shown(), QStringLiteral("cannot create this folder: ") + reason);
     } while (end >= 0);
 }
-void setDiskRoomForTesting(qint64 bytes)
-{
-    diskRoom.store(bytes);
-}
-
 }  // namespace vel

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <sys/types.h>
 #include <vector>
 
 namespace vel {
@@ -133,6 +134,21 @@ QByteArray readFileHead(const FilePath& path, qint64 size);
 // reported as success: on any error the old file is as it was and no new or
 // partial file is left.
 
+// What every write below goes through on its way to the disk: the system's
+// own calls in the program. A test gives one of its own to fail a write as
+// a real disk fails (full after so many bytes), and so tries every writer's
+// error path on any machine.
+class Disk {
+public:
+    virtual ~Disk() = default;
+    // As write(2): the number of bytes written, or -1 with errno set.
+    virtual ssize_t write(int fd, const char* data, size_t size);
+    // As fsync(2): 0, or -1 with errno set.
+    virtual int sync(int fd);
+    // The disk itself, as the program writes to it.
+    static Disk& system();
+};
+
 class TemporaryFile;
 
 // A file written piece by piece: the content goes to a temporary file beside
@@ -145,7 +161,7 @@ class TemporaryFile;
 // file of the user gets. Every member throws FileError naming the path.
 class FileReplacement {
 public:
-    explicit FileReplacement(const FilePath& path);
+    explicit FileReplacement(const FilePath& path, Disk& disk = Disk::system());
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -155,23 +171,19 @@ public:
 private:
     [[noreturn]] void fail(int error);
     FilePath path_;
+    Disk& disk_;
     QByteArray target_;
     std::unique_ptr<TemporaryFile> temporary_;
     QByteArray buffer_;
 };
 
 // The whole content, as above.
-void replaceFile(const FilePath& path, const QByteArray& content);
+void replaceFile(const FilePath& path, const QByteArray& content, Disk& disk = Disk::system());
 // Creates a file that must not exist yet: written whole under a temporary
 // name, then linked to its own in one step that fails if the name is taken.
-void createNewFile(const FilePath& path, const QByteArray& content);
+void createNewFile(const FilePath& path, const QByteArray& content, Disk& disk = Disk::system());
 // Creates the folder and the folders above it; the error names the folder,
 // with the part that could not be made and why.
 void makeFolders(const FilePath& folder);
-
-// For tests: the room left on the disk for the writes above, in bytes; a write
-// beyond it fails as a full disk fails ("No space left on device"). Negative
-// means no limit, as on the real machine.
-void setDiskRoomForTesting(qint64 bytes);
 
 }  // namespace vel
