@@ -157,7 +157,7 @@ Stage stageFromFileName(const QString& fileName)
     return Stage::PreTx;
 }
 
-TweedRecord readTweedFile(const QString& path)
+TweedRecord readTweedFile(const FilePath& path)
 {
     return TweedRecord::fromBytes(readFileHead(path, TweedRecord::kSize));
 }

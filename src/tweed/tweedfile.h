@@ -1,4 +1,5 @@
 #pragma once
+#include "common/fileio.h"
 #include "guidance/guidancerules.h"
 
 #include <QByteArray>
@@ -36,6 +37,6 @@ QString stageWord(Stage stage);     // "PRE-TX" ...
 Stage stageFromFileName(const QString& fileName);
 
 // Reads the first record; a file shorter than one record is a FileError.
-TweedRecord readTweedFile(const QString& path);
+TweedRecord readTweedFile(const FilePath& path);
 
 }  // namespace vel

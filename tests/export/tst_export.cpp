@@ -702,7 +702,7 @@ void ExportTest::csvCellsCannotRunAsFormulas()
     a.file = QStringLiteral("ANA.bol");
     a.fields = {{QStringLiteral("bpaciente"), text}};
     a.messages = {text};
-    const QList<QStringList> rows = parseCsv(analysesToCsv({a}, QStringLiteral("bolton")));
+    const QList<QStringList> rows = parseCsv(csvHeader(QStringLiteral("bolton")) + csvRow(a));
     QCOMPARE(rows.size(), 2);
     if (!text.contains(QLatin1Char('\r')))
         QCOMPARE(rows[1][rows[0].indexOf(QStringLiteral("Patient"))], cell);

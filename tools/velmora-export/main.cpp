@@ -496,8 +496,7 @@ int exportProgress(const Options& options)
             QList<vel::ProgressStage> stages;
             for (const StageFile& f : files) {
                 try {
-                    stages.append(vel::progressStage(
-                        f.shown, vel::TweedRecord::fromBytes(vel::readFileHead(f.file, vel::TweedRecord::kSize))));
+                    stages.append(vel::progressStage(f.shown, vel::readTweedFile(f.file)));
                 } catch (const vel::FileError& e) {
                     // Named, and shown as its stage's reason; the others still compare.
                     complain(f.shown, reasonOf(e));
@@ -618,24 +617,20 @@ int main(int argc, char* argv[])
         std::optional<vel::ExportedAnalysis> read;
         try {
             switch (analysisNamed(file)) {
-            case Analysis::Tweed: {
-                const QByteArray bytes = vel::readFileHead(file, vel::TweedRecord::kSize);
-                read = vel::exportTweedRecord(path, vel::TweedRecord::fromBytes(bytes));
+            case Analysis::Tweed:
+                read = vel::exportTweedFile(file);
                 break;
-            }
             case Analysis::Bolton: {
                 if (!tables && tablesProblem.isEmpty()) {
                     try {
-                        tables = vel::BoltonTables::fromBytes(
-                            vel::readFileHead(tablesFile, vel::BoltonTables::kFileSize));
+                        tables = vel::loadBoltonTables(tablesFile);
                     } catch (const vel::FileError& e) {
                         tablesProblem = QFileInfo(e.path()).fileName() + QStringLiteral(": ") + reasonOf(e);
                     }
                 }
                 if (!tables)
                     throw vel::FileError(path, tablesProblem);
-                const QByteArray bytes = vel::readFileHead(file, vel::BoltonRecord::kSize);
-                read = vel::exportBoltonRecord(path, vel::BoltonRecord::fromBytes(bytes), *tables);
+                read = vel::exportBoltonFile(file, *tables);
                 break;
             }
             case Analysis::None:
