@@ -156,6 +156,8 @@ private Q_SLOTS:
     void aFullDiskKeepsTheOldFiles();
     void everyOutputIsSyncedThenItsFolder_data();
     void everyOutputIsSyncedThenItsFolder();
+    void somethingInAnOutputsPlaceIsKept_data();
+    void somethingInAnOutputsPlaceIsKept();
     void anAnalysisThatCannotBePrintedIsNamed();
     void filesOfOneNameGiveDistinctPdfs();
     void reportsOnEveryCoreKeepTheirNamesAndOrder();
@@ -577,6 +579,41 @@ void ExportTest::everyOutputIsSyncedThenItsFolder()
         QVERIFY2(lines.indexOf(QStringLiteral("fsync ") + canonical, renamed) > renamed,
                  qPrintable(name + QStringLiteral(": its folder was not synced after the rename:\n") + lines.join('\n')));
     }
+}
+
+void ExportTest::somethingInAnOutputsPlaceIsKept_data()
+{
+    QTest::addColumn<QStringList>("args");  // "{}" stands for the output folder
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("fifo");  // otherwise a folder
+    QTest::addColumn<QString>("reason");
+    const QString data = QStringLiteral(VELMORA_DATA_DIR);
+    QTest::newRow("a FIFO as a spreadsheet") << QStringList{"--csv", "{}", "--data", data} << "tweed.csv" << true
+                                             << "this is a FIFO (named pipe), not a regular file";
+    QTest::newRow("a folder as a report") << QStringList{"--pdf", "{}", "--data", data} << "ANA.pdf" << false
+                                          << "this is a folder, not a file";
+}
+
+// What is not an ordinary file where an output goes is named and left as it
+// is, as the program leaves one in a patient file's place.
+void ExportTest::somethingInAnOutputsPlaceIsKept()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, output);
+    QFETCH(bool, fifo);
+    QFETCH(QString, reason);
+    QTemporaryDir out;
+    const QString path = out.filePath(output);
+    if (fifo ? ::mkfifo(QFile::encodeName(path).constData(), 0600) != 0 : !QDir().mkdir(path))
+        QSKIP("cannot make what stands in the output's place");
+    for (QString& arg : args)
+        arg.replace(QStringLiteral("{}"), out.path());
+    const Run run = exportTool(args << folder_, {}, kHangLimitMs);
+    QVERIFY2(run.finished, "the export waited on the FIFO");
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains((path + QStringLiteral(": ") + reason).toUtf8()), run.err.constData());
+    const QFileInfo kept(path);
+    QVERIFY(fifo ? kept.exists() && !kept.isFile() && !kept.isDir() : kept.isDir());
 }
 
 void ExportTest::anAnalysisThatCannotBePrintedIsNamed()
