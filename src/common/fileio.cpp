@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +32,6 @@ QString FileError::message() const
 }
 
 namespace {
-
 
 FileKind kindOfMode(mode_t mode)
 {
@@ -302,7 +301,9 @@ FileError cannotWriteBeside(const FilePath& path, const QByteArray& folder, int 
     QByteArray probe = joinPath(folder, ".velmora-probe-XXXXXX");
     const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
     if (fd < 0) {
-        const QString shown = QFileInfo(folder == path.bytes() ? path.shown() : displayPath(folder)).absoluteFilePath();
+        // Named as the path was given, unless a link led elsewhere.
+        const QString shown = folder == folderOf(path.bytes()) ? QFileInfo(path.shown()).absolutePath()
+                                                               : QFileInfo(displayPath(folder)).absoluteFilePath();
         return FileError(path.shown(), QStringLiteral("the folder %1 cannot be written (%2). A file is replaced by "
                                                       "writing its new copy beside it first, so the folder must "
                                                       "allow new files.")
@@ -435,7 +436,7 @@ void FileReplacement::fail(int error)
 void FileReplacement::append(QByteArrayView bytes)
 {
     if (!temporary_)
-        throw FileError(path_.shown(), QStringLiteral("the file was not written"));
+        fail(EBADF);  // a write already failed
     try {
         if (buffer_.isEmpty() && bytes.size() >= kWriteChunk) {
             writeAll(disk_, temporary_->fd(), path_, bytes);  // a whole report: no copy into the buffer first
@@ -455,7 +456,7 @@ void FileReplacement::append(QByteArrayView bytes)
 void FileReplacement::commit()
 {
     if (!temporary_)
-        throw FileError(path_.shown(), QStringLiteral("the file was not written"));
+        fail(EBADF);  // a write already failed
     try {
         writeAll(disk_, temporary_->fd(), path_, buffer_);
     } catch (const FileError&) {
@@ -551,4 +552,5 @@ void makeFolders(const FilePath& folder)
         throw FileError(folder.shown(), QStringLiteral("cannot create this folder: ") + reason);
     } while (end >= 0);
 }
+
 }  // namespace vel

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 #include <vector>
 
+// The one way the program and velmora-export read, write and list files.
 namespace vel {
 
 // What stands at a path, links followed.
@@ -32,6 +33,22 @@ private:
     QString reason_;
     std::optional<FileKind> notAFile_;
 };
+
+// A file that would be larger than its kind's cap (below): it is not
+// written, since it could not be read back. The action ends with a warning
+// that gives the size and the cap, and nothing on disk changes.
+class TooLargeToStore : public FileError {
+public:
+    TooLargeToStore(QString path, QString reason) : FileError(std::move(path), std::move(reason)) {}
+};
+
+// The system's words for an error number, as every message gives them.
+QString systemReason(int error);
+// Why a folder, pipe, device or socket is not used as a file, in the words
+// of the program's boxes.
+QString notAFileReason(FileKind kind);
+
+// Names and paths.
 
 // A file's name as text: UTF-8 where it is valid, otherwise Windows-1252, as
 // the old Windows disks a practice copies its folders from hold it. `valid`
@@ -58,26 +75,35 @@ private:
     std::optional<QString> text_;
 };
 
-// The system's words for an error number, as every message gives them.
-QString systemReason(int error);
+// `name` in `folder`, as bytes.
+QByteArray joinPath(const QByteArray& folder, const QByteArray& name);
+
+// Reading. Only regular files are read or written. A folder, pipe, device or
+// socket in a file's place is refused by name before anything opens it, and
+// again on the opened file, so nothing ever waits on one.
 
 // What is at `path`; for Unreachable (it could not be looked at), `error` is
 // the system's error number.
 FileKind fileKind(const FilePath& path, int* error = nullptr);
-// Why a folder, pipe, device or socket is not used as a file, in the words
-// of the program's boxes.
-QString notAFileReason(FileKind kind);
+void requireRegularFile(const FilePath& path);
 
-// A file that would be larger than its kind's cap (below): it is not
-// written, since it could not be read back. The action ends with a warning
-// that gives the size and the cap, and nothing on disk changes.
-class TooLargeToStore : public FileError {
-public:
-    TooLargeToStore(QString path, QString reason) : FileError(std::move(path), std::move(reason)) {}
-};
+// Upper bounds on what is read whole: a file far beyond them is not what its
+// name says (or was damaged), and reading it would only exhaust the memory.
+// Whatever writes a file of one of these kinds keeps to the same cap.
+namespace readCap {
+constexpr qint64 kTextFile = 8 * 1024 * 1024;     // an outline or a history
+constexpr qint64 kDefinitions = 4 * 1024 * 1024;  // the report layouts
+constexpr qint64 kImage = 16 * 1024 * 1024;       // a picture on a report
+constexpr qint64 kAny = 64 * 1024 * 1024;         // anything else read whole
+}  // namespace readCap
 
-// `name` in `folder`, as bytes.
-QByteArray joinPath(const QByteArray& folder, const QByteArray& name);
+// Reads the whole file; shorter than `minimumSize` or longer than
+// `maximumSize` is an error.
+QByteArray readFileBytes(const FilePath& path, qint64 minimumSize = 0, qint64 maximumSize = readCap::kAny);
+// Reads exactly `size` bytes from the start of the file.
+QByteArray readFileHead(const FilePath& path, qint64 size);
+
+// Folders.
 
 // Every name in `folder` but "." and "..", hidden ones too, in the order the
 // system lists them; `take` gets each with a descriptor of the open folder,
@@ -107,36 +133,19 @@ private:
 // FileError naming the folder when it cannot be read.
 FolderListing listFolder(const FilePath& folder, const std::function<bool(QByteArrayView)>& keep = {});
 
-// Upper bounds on what is read whole: a file far beyond them is not what its
-// name says (or was damaged), and reading it would only exhaust the memory.
-// Whatever writes a file of one of these kinds keeps to the same cap.
-namespace readCap {
-constexpr qint64 kTextFile = 8 * 1024 * 1024;     // an outline or a history
-constexpr qint64 kDefinitions = 4 * 1024 * 1024;  // the report layouts
-constexpr qint64 kImage = 16 * 1024 * 1024;       // a picture on a report
-constexpr qint64 kAny = 64 * 1024 * 1024;         // anything else read whole
-}  // namespace readCap
+// Creates the folder and the folders above it; the error names the folder,
+// with the part that could not be made and why.
+void makeFolders(const FilePath& folder);
 
-// Only regular files are read or written. A folder, pipe, device or socket
-// in a file's place is refused by name before anything opens it, and again
-// on the opened file, so nothing ever waits on one.
-void requireRegularFile(const FilePath& path);
+// Writing. Every write below is flushed to the disk and checked before the
+// file takes its name, and the folder is synced once it has it, so a crash,
+// a power cut or a full disk never leaves half a file behind and a failure is
+// never reported as success: on any error the old file is as it was and no
+// new or partial file is left.
 
-// Reads the whole file; shorter than `minimumSize` or longer than
-// `maximumSize` is an error.
-QByteArray readFileBytes(const FilePath& path, qint64 minimumSize = 0, qint64 maximumSize = readCap::kAny);
-// Reads exactly `size` bytes from the start of the file.
-QByteArray readFileHead(const FilePath& path, qint64 size);
-
-// Every write below is flushed to the disk and checked before the file takes
-// its name, and the folder is synced once it has it, so a crash, a power cut
-// or a full disk never leaves half a file behind and a failure is never
-// reported as success: on any error the old file is as it was and no new or
-// partial file is left.
-
-// What every write below goes through on its way to the disk: the system's
-// own calls in the program. A test gives one of its own to fail a write as
-// a real disk fails (full after so many bytes), and so tries every writer's
+// What every write goes through on its way to the disk: the system's own
+// calls in the program. A test gives one of its own to fail a write as a
+// real disk fails (full after so many bytes), and so tries every writer's
 // error path on any machine.
 class Disk {
 public:
@@ -177,13 +186,10 @@ private:
     QByteArray buffer_;
 };
 
-// The whole content, as above.
+// The whole content at once, as above.
 void replaceFile(const FilePath& path, const QByteArray& content, Disk& disk = Disk::system());
 // Creates a file that must not exist yet: written whole under a temporary
 // name, then linked to its own in one step that fails if the name is taken.
 void createNewFile(const FilePath& path, const QByteArray& content, Disk& disk = Disk::system());
-// Creates the folder and the folders above it; the error names the folder,
-// with the part that could not be made and why.
-void makeFolders(const FilePath& folder);
 
 }  // namespace vel

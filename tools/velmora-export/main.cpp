@@ -521,7 +521,7 @@ int exportProgress(const Options& options)
                     complain(patient, QStringLiteral("the report is %1: another patient's has the same name").arg(pdfName));
                 try {
                     vel::replaceFile(vel::joinPath(options.pdfDir, pdfName.toUtf8()),
-                                               vel::renderReportToPdf(*report, values, 1, reports->baseDir()));
+                                     vel::renderReportToPdf(*report, values, 1, reports->baseDir()));
                 } catch (const vel::FileError& e) {
                     complain(e);
                     exitCode = 1;
@@ -738,7 +738,7 @@ int main(int argc, char* argv[])
                     continue;
                 try {
                     vel::replaceFile(task.out,
-                                               vel::renderReportToPdf(*task.report, task.values, task.lastPage, baseDir));
+                                     vel::renderReportToPdf(*task.report, task.values, task.lastPage, baseDir));
                 } catch (const vel::FileError& e) {
                     task.failure = e;
                 }
