@@ -40,15 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const vel::ExportedAnalysis a = vel::exportTweedRecord(QStringLiteral("X-FINAL.twe"), r);
     int lastPage = 0;
     (void)vel::tweedReportParameters(a.controls(), lastPage);
-    (void)vel::analysesToJson({a});
-    (void)vel::analysesToCsv({a}, QStringLiteral("tweed"));
+    (void)(vel::jsonStart() + vel::jsonAnalysis(a, true) + vel::jsonEnd());
+    (void)(vel::csvHeader(QStringLiteral("tweed")) + vel::csvRow(a));
     (void)r.toBytes();
 #elif defined(FUZZ_BOL)
     const vel::BoltonRecord r = vel::BoltonRecord::fromBytes(record(data, size, vel::BoltonRecord::kSize));
     const vel::ExportedAnalysis a =
         vel::exportBoltonRecord(QStringLiteral("X.bol"), r, vel::BoltonTables::standard());
     (void)vel::boltonReportParameters(a.controls());
-    (void)vel::analysesToCsv({a}, QStringLiteral("bolton"));
+    (void)(vel::csvHeader(QStringLiteral("bolton")) + vel::csvRow(a));
 #elif defined(FUZZ_STATS)
     const vel::UsageStats s = vel::UsageStats::fromBytes(record(data, size, vel::UsageStats::kSize));
     (void)vel::statisticsLines(s);

@@ -227,17 +227,6 @@ TabPage* MainWindow::makeTab(Page p)
     return tab;
 }
 
-QList<std::pair<Page, TabPage*>> MainWindow::madeTabs() const
-{
-    QList<std::pair<Page, TabPage*>> made;
-    for (const TabSpec& spec : kTabs) {
-        LazyPage* lazy = pages_.value(spec.page);
-        if (lazy->made())
-            made.append({spec.page, lazy->tab()});
-    }
-    return made;
-}
-
 void MainWindow::updateTitle()
 {
     // "MARIA SILVA (PRE-TX) — Velmora", and the platform's mark of unsaved

@@ -74,8 +74,6 @@ public:
     void openPatientFile(const QString& path);
     // The same, with what the file is already known (the lists know it).
     void openPatientFile(const QString& path, const PatientFileName& name);
-    // The tabs made so far.
-    QList<std::pair<Page, TabPage*>> madeTabs() const;
     // Every patient's files, to open one; made when first asked for.
     PatientsWindow* patientsWindow();
     void showPatients();

@@ -19,7 +19,6 @@ public:
 
     explicit SplashWindow(QWidget* parent = nullptr);
 
-    bool isLauncher() const { return launcher_; }
     QTimer* timer() const { return timer_; }
 
 public Q_SLOTS:

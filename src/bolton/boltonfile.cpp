@@ -48,7 +48,7 @@ BoltonRecord BoltonRecord::fromBytes(const QByteArray& bytes)
     return r;
 }
 
-BoltonRecord readBoltonFile(const QString& path)
+BoltonRecord readBoltonFile(const FilePath& path)
 {
     return BoltonRecord::fromBytes(readFileHead(path, BoltonRecord::kSize));
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/fileio.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -24,6 +26,6 @@ struct BoltonRecord {
 };
 
 // Reads the first record; a file shorter than one record is a FileError.
-BoltonRecord readBoltonFile(const QString& path);
+BoltonRecord readBoltonFile(const FilePath& path);
 
 }  // namespace vel

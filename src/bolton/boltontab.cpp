@@ -345,7 +345,7 @@ void BoltonTab::calculateClicked()
 
     // The tables first: if they cannot be read, nothing is counted or shown.
     const BoltonTables tables = loadBoltonTables(folder_.boltonTables());
-    countUsage(folder_.stats(), UsageKind::Bolton);
+    countUsage(folder_.stats(), UsageKind::Bolton, folder_.disk());
     showResults(calculateBolton(in, tables));
 
     setLocked(true, lockTransfer);
@@ -415,7 +415,7 @@ void BoltonTab::saveClicked()
         messenger_.error(title_(), {QStringLiteral("This patient already has an Analysis saved!")});
         return;
     }
-    createNewFile(path, bytes);
+    createNewFile(path, bytes, folder_.disk());
     markFileShown(path);
     messenger_.information(title_(), {QStringLiteral("Analysis successfully saved!")});
 }
@@ -458,7 +458,7 @@ void BoltonTab::openPath(const QString& path)
     // calculation that follows could not read, or a count it could not write.
     const BoltonRecord r = readBoltonFile(path);
     loadBoltonTables(folder_.boltonTables());
-    checkUsageCanBeCounted(folder_.stats());
+    checkUsageCanBeCounted(folder_.stats(), folder_.disk());
     newClicked();
     load(r);
     markFileShown(path);

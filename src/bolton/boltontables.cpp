@@ -82,7 +82,7 @@ QByteArray BoltonTables::toBytes() const
     return bytes;
 }
 
-BoltonTables loadBoltonTables(const QString& path)
+BoltonTables loadBoltonTables(const FilePath& path)
 {
     return BoltonTables::fromBytes(readFileHead(path, BoltonTables::kFileSize));
 }

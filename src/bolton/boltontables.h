@@ -1,4 +1,6 @@
 #pragma once
+#include "common/fileio.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -28,6 +30,6 @@ struct BoltonTables {
 };
 
 // Reads Bolton.cef; a missing or short file is a FileError.
-BoltonTables loadBoltonTables(const QString& path);
+BoltonTables loadBoltonTables(const FilePath& path);
 
 }  // namespace vel

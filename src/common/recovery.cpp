@@ -176,7 +176,10 @@ struct RecoveryFolder::Session {
     }
 };
 
-RecoveryFolder::RecoveryFolder(const WorkingFolder& folder) : path_(folder.file(QStringLiteral("Recovery"))) {}
+RecoveryFolder::RecoveryFolder(const WorkingFolder& folder)
+    : path_(folder.file(QStringLiteral("Recovery"))), disk_(folder.disk())
+{
+}
 
 RecoveryFolder::~RecoveryFolder()
 {
@@ -251,7 +254,7 @@ void RecoveryFolder::write(const RecoveryCopy& copy)
     // takes the link's place instead.
     if (isLink(file) && !QFile::remove(file))
         throw FileError(file, QStringLiteral("a link in the recovery copy's place could not be removed"));
-    replaceFile(file, recoveryBytes(copy));
+    replaceFile(file, recoveryBytes(copy), disk_);
 }
 
 void RecoveryFolder::remove(const QString& tab)

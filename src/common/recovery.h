@@ -110,6 +110,7 @@ private:
     void requirePlainFolder() const;
 
     QString path_;
+    Disk& disk_;
     std::unique_ptr<Session> own_;
     QList<std::shared_ptr<Session>> claimed_;
 };

@@ -90,7 +90,7 @@ bool Session::start()
                 return false;
             }
             stats.running = 0;
-            writeUsageStats(folder_.stats(), stats);
+            writeUsageStats(folder_.stats(), stats, folder_.disk());
         }
 
         captured_ = desktop_.displayMode();
@@ -99,7 +99,7 @@ bool Session::start()
             desktop_.setDisplayMode(kTargetMode);
             stats.running = 1;
             try {
-                writeUsageStats(folder_.stats(), stats);
+                writeUsageStats(folder_.stats(), stats, folder_.disk());
             } catch (const FileError&) {
                 // The program will not run: the screen goes back as it was.
                 desktop_.setDisplayMode(captured_);
@@ -119,7 +119,7 @@ bool Session::finish()
     try {
         UsageStats stats = readUsageStats(folder_.stats());
         stats.running = 0;
-        writeUsageStats(folder_.stats(), stats);
+        writeUsageStats(folder_.stats(), stats, folder_.disk());
     } catch (const FileError& e) {
         showFailure(QStringLiteral("Velmora could not record that it has ended."), e.message());
         return false;

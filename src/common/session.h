@@ -24,7 +24,6 @@ public:
     // flag could not be written; the reason has been shown.
     bool finish();
 
-    const DisplayMode& capturedMode() const { return captured_; }
     static bool isSmall(const DisplayMode& mode) { return mode.width < 1024 || mode.height < 768; }
 
 private:

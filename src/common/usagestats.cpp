@@ -41,12 +41,12 @@ UsageStats readUsageStats(const QString& path)
     return UsageStats::fromBytes(readFileHead(path, UsageStats::kSize));
 }
 
-void writeUsageStats(const QString& path, const UsageStats& stats)
+void writeUsageStats(const QString& path, const UsageStats& stats, Disk& disk)
 {
-    replaceFile(path, stats.toBytes());
+    replaceFile(path, stats.toBytes(), disk);
 }
 
-void countUsage(const QString& path, UsageKind kind)
+void countUsage(const QString& path, UsageKind kind, Disk& disk)
 {
     UsageStats stats = readUsageStats(path);
     // A count that has reached the largest the record can hold stays there:
@@ -60,12 +60,12 @@ void countUsage(const QString& path, UsageKind kind)
     case UsageKind::Bolton: bump(stats.bolton); break;
     case UsageKind::Guidance: bump(stats.guidance); break;
     }
-    writeUsageStats(path, stats);
+    writeUsageStats(path, stats, disk);
 }
 
-void checkUsageCanBeCounted(const QString& path)
+void checkUsageCanBeCounted(const QString& path, Disk& disk)
 {
-    writeUsageStats(path, readUsageStats(path));
+    writeUsageStats(path, readUsageStats(path), disk);
 }
 
 QStringList statisticsLines(const UsageStats& stats)

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/fileio.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -26,12 +28,12 @@ enum class UsageKind { Tweed, Bolton, Guidance };
 // Every use reads the file again by name: it is replaced by rename on each
 // write, so a handle held across writes would see a stale copy.
 UsageStats readUsageStats(const QString& path);
-void writeUsageStats(const QString& path, const UsageStats& stats);
+void writeUsageStats(const QString& path, const UsageStats& stats, Disk& disk = Disk::system());
 // Read, add one, write back; flag and reserved bytes travel unchanged.
-void countUsage(const QString& path, UsageKind kind);
+void countUsage(const QString& path, UsageKind kind, Disk& disk = Disk::system());
 // Reads the counts and writes them back unchanged: for an action that must
 // know, before it changes anything, that its count can be stored.
-void checkUsageCanBeCounted(const QString& path);
+void checkUsageCanBeCounted(const QString& path, Disk& disk = Disk::system());
 // The lines of the "Statistics" box.
 QStringList statisticsLines(const UsageStats& stats);
 

@@ -1,16 +1,24 @@
 #pragma once
+#include "common/fileio.h"
+
 #include <QDir>
 #include <QString>
 
 namespace vel {
 
 // The folder the program reads its data files from and keeps the patients'
-// files in. The program uses the working directory; tests use a scratch folder.
+// files in, and the disk it writes them through. The program uses the
+// working directory and the disk itself; tests use a scratch folder, and a
+// disk of their own where a write must fail.
 class WorkingFolder {
 public:
-    explicit WorkingFolder(QString root = QDir::currentPath()) : root_(std::move(root)) {}
+    explicit WorkingFolder(QString root = QDir::currentPath(), Disk& disk = Disk::system())
+        : root_(std::move(root)), disk_(&disk)
+    {
+    }
 
     const QString& root() const { return root_; }
+    Disk& disk() const { return *disk_; }
     QString file(const QString& name) const { return QDir(root_).filePath(name); }
 
     QString stats() const { return file(QStringLiteral("Stats.cef")); }
@@ -20,6 +28,7 @@ public:
 
 private:
     QString root_;
+    Disk* disk_;
 };
 
 }  // namespace vel

@@ -153,9 +153,10 @@ QMap<QString, QString> ExportedAnalysis::controls() const
     return c;
 }
 
-ExportedAnalysis exportTweedFile(const QString& path)
+ExportedAnalysis exportTweedFile(const FilePath& path)
 {
-    return exportTweedRecord(path, readTweedFile(path));
+    const TweedRecord record = readTweedFile(path);
+    return exportTweedRecord(path.shown(), record);
 }
 
 ExportedAnalysis exportTweedRecord(const QString& path, const TweedRecord& r)
@@ -191,9 +192,10 @@ ExportedAnalysis exportTweedRecord(const QString& path, const TweedRecord& r)
     return a;
 }
 
-ExportedAnalysis exportBoltonFile(const QString& path, const BoltonTables& tables)
+ExportedAnalysis exportBoltonFile(const FilePath& path, const BoltonTables& tables)
 {
-    return exportBoltonRecord(path, readBoltonFile(path), tables);
+    const BoltonRecord record = readBoltonFile(path);
+    return exportBoltonRecord(path.shown(), record, tables);
 }
 
 ExportedAnalysis exportBoltonRecord(const QString& path, const BoltonRecord& r, const BoltonTables& tables)
@@ -250,15 +252,6 @@ QByteArray jsonAnalysis(const ExportedAnalysis& a, bool first)
 QByteArray jsonEnd()
 {
     return QByteArrayLiteral("\n]\n");
-}
-
-QByteArray analysesToJson(const QList<ExportedAnalysis>& analyses)
-{
-    QByteArray out = jsonStart();
-    for (qsizetype i = 0; i < analyses.size(); ++i)
-        out += jsonAnalysis(analyses[i], i == 0);
-    out += jsonEnd();
-    return out;
 }
 
 namespace {
@@ -328,16 +321,6 @@ QByteArray csvRow(const ExportedAnalysis& a)
     cells << a.messages.join(QStringLiteral("; "));
     QByteArray out;
     appendCsvLine(out, cells);
-    return out;
-}
-
-QByteArray analysesToCsv(const QList<ExportedAnalysis>& analyses, const QString& kind)
-{
-    QByteArray out = csvHeader(kind);
-    for (const ExportedAnalysis& a : analyses) {
-        if (a.kind == kind)
-            out += csvRow(a);
-    }
     return out;
 }
 

@@ -25,26 +25,24 @@ struct ExportedAnalysis {
     QMap<QString, QString> controls() const;
 };
 
-// Both read the file and throw FileError when it cannot be read or is too short.
-ExportedAnalysis exportTweedFile(const QString& path);
-ExportedAnalysis exportBoltonFile(const QString& path, const BoltonTables& tables);
-// The same for a record already read; `path` names it (the stage comes from its name).
+// Both read the file and throw FileError when it cannot be read or is too
+// short; the analysis is named by the path as shown (the stage comes from
+// its name).
+ExportedAnalysis exportTweedFile(const FilePath& path);
+ExportedAnalysis exportBoltonFile(const FilePath& path, const BoltonTables& tables);
+// The same for a record already read; `path` names it.
 ExportedAnalysis exportTweedRecord(const QString& path, const struct TweedRecord& record);
 ExportedAnalysis exportBoltonRecord(const QString& path, const struct BoltonRecord& record, const BoltonTables& tables);
 
-// One JSON array, an object per analysis, keys in the order above.
-QByteArray analysesToJson(const QList<ExportedAnalysis>& analyses);
-// The same document a piece at a time, for an export that writes each
-// analysis as it is read: jsonStart(), jsonAnalysis() for each (the first
-// with `first`), jsonEnd().
+// One JSON array, an object per analysis, keys in the order above, written
+// a piece at a time as each analysis is read: jsonStart(), jsonAnalysis()
+// for each (the first with `first`), jsonEnd().
 QByteArray jsonStart();
 QByteArray jsonAnalysis(const ExportedAnalysis& analysis, bool first);
 QByteArray jsonEnd();
-// RFC 4180, UTF-8, a header row, one row per analysis of that kind. A cell a
-// spreadsheet would run as a formula starts with an apostrophe.
-QByteArray analysesToCsv(const QList<ExportedAnalysis>& analyses, const QString& kind);
-// The same a line at a time: the headings of a kind, and an analysis's row
-// for its own kind.
+// A spreadsheet per kind (RFC 4180, UTF-8) a line at a time: the headings
+// of a kind, and an analysis's row for its own kind. A cell a spreadsheet
+// would run as a formula starts with an apostrophe.
 QByteArray csvHeader(const QString& kind);
 QByteArray csvRow(const ExportedAnalysis& analysis);
 

@@ -265,7 +265,7 @@ void GuideWindow::guidanceClicked()
         messenger_.warning(kTitle, {warning});
         return;
     }
-    countUsage(folder_.stats(), UsageKind::Guidance);
+    countUsage(folder_.stats(), UsageKind::Guidance, folder_.disk());
     if (target_)
         target_->applyGuidance(a);
     leave();

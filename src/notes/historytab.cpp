@@ -117,7 +117,7 @@ void HistoryTab::saveClicked()
     const QString date = QLocale().toString(today_(), QLocale::ShortFormat);
     bool existed = false;
     try {
-        existed = appendHistoryEntry(path, patient_->text(), date, textLines(text));
+        existed = appendHistoryEntry(path, patient_->text(), date, textLines(text), folder_.disk());
     } catch (const TooLargeToStore& e) {
         messenger_.warning(kTitle, {e.message()});
         return;

@@ -64,7 +64,7 @@ NoteFile readNoteFile(const QString& path)
     return note;
 }
 
-void writeOutlineFile(const QString& path, const QString& patient, const QStringList& lines)
+void writeOutlineFile(const QString& path, const QString& patient, const QStringList& lines, Disk& disk)
 {
     const QByteArray bytes = encodeLines(QStringList{patient} + lines);
     if (bytes.size() > kNoteFileCap)
@@ -73,7 +73,7 @@ void writeOutlineFile(const QString& path, const QString& patient, const QString
                                                    "again.")
                                         .arg(bytes.size())
                                         .arg(kNoteFileCap));
-    replaceFile(path, bytes);
+    replaceFile(path, bytes, disk);
 }
 
 namespace {
@@ -95,13 +95,13 @@ QStringList historyEntry(const QString& date, const QStringList& description)
 }  // namespace
 
 bool appendHistoryEntry(const QString& path, const QString& patient, const QString& date,
-                        const QStringList& description)
+                        const QStringList& description, Disk& disk)
 {
     const QByteArray entry = encodeLines(historyEntry(date, description));
     if (!QFileInfo::exists(path)) {
         const QByteArray bytes = encodeLines({patient}) + entry;
         refuseLongHistory(path, bytes.size());
-        createNewFile(path, bytes);
+        createNewFile(path, bytes, disk);
         return false;
     }
     // The history with its new entry replaces the old one whole: a full disk
@@ -112,7 +112,7 @@ bool appendHistoryEntry(const QString& path, const QString& patient, const QStri
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
         bytes += "\r\n";
     refuseLongHistory(path, bytes.size() + entry.size());
-    replaceFile(path, bytes + entry);
+    replaceFile(path, bytes + entry, disk);
     return true;
 }
 

@@ -42,7 +42,8 @@ NoteFile readNoteFile(const QString& path);
 // The whole outline goes to a temporary file that is renamed over the old
 // one, so a failed save leaves the previous outline intact. An outline
 // beyond kNoteFileCap is TooLargeToStore, and nothing is written.
-void writeOutlineFile(const QString& path, const QString& patient, const QStringList& lines);
+void writeOutlineFile(const QString& path, const QString& patient, const QStringList& lines,
+                      Disk& disk = Disk::system());
 
 // One dated entry at the end of the history; a history that does not exist
 // yet starts with the name line. What is already in the file is never
@@ -50,7 +51,7 @@ void writeOutlineFile(const QString& path, const QString& patient, const QString
 // entry would take beyond kNoteFileCap is TooLargeToStore, and stays as it
 // was. Returns whether the file existed before.
 bool appendHistoryEntry(const QString& path, const QString& patient, const QString& date,
-                        const QStringList& description);
+                        const QStringList& description, Disk& disk = Disk::system());
 
 // Why a note tab's state in a recovery copy could not be the tab's, or an
 // empty text: the file under `fileKey` must be one OPEN takes (an absolute

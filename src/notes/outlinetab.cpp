@@ -117,7 +117,7 @@ bool OutlineTab::saveClicked()
     }
     const QString done = source_.isEmpty() ? notes::savedText() : notes::updatedText();
     try {
-        writeOutlineFile(path, patient_->text(), textLines(text));
+        writeOutlineFile(path, patient_->text(), textLines(text), folder_.disk());
     } catch (const TooLargeToStore& e) {
         messenger_.warning(kTitle, {e.message()});
         return false;

@@ -1,7 +1,6 @@
 #include "patients/patientindex.h"
 
 #include "bolton/boltonfile.h"
-#include "common/cp1252.h"
 #include "common/fileio.h"
 #include "notes/notefiles.h"
 #include "tweed/tweedfile.h"
@@ -9,11 +8,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <system_error>
@@ -75,20 +72,6 @@ QString readProblem(const QString& path, PatientFileKind kind)
     return QString();
 }
 
-struct ReadJob {
-    PatientFile* file;
-    PatientFileKind kind;
-};
-
-// The program keeps to its one thread: 10,000 small files are read in well
-// under the time the window may take to come up, and a look at the folder
-// after a save reads only the file saved.
-void readAll(std::vector<ReadJob>& jobs)
-{
-    for (ReadJob& job : jobs)
-        job.file->problem = readProblem(job.file->path, job.kind);
-}
-
 FileStamp stampOf(const struct stat& st)
 {
     return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
@@ -144,35 +127,19 @@ QString foldForSearch(const QString& text)
 PatientListing listPatients(const WorkingFolder& folder, const PatientListing* previous)
 {
     PatientListing listing;
-    const QByteArray analyses = QFile::encodeName(folder.analyses());
-    DIR* dir = ::opendir(analyses.constData());
-    if (!dir) {
-        listing.problem = folderProblem(folder, errno);
-        return listing;
-    }
     const QDir shown(folder.analyses());
     QHash<QString, int> rows;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) {
-            if (errno != 0)
-                listing.problem = folderProblem(folder, errno);
-            break;
-        }
-        const QByteArray bytes(entry->d_name);
+    const int error = forEachName(folder.analyses(), [&](QByteArrayView name, int folderFd) {
+        const QByteArray bytes = name.toByteArray();
         // Hidden names are no patient's: a name cannot start with a dot, and
         // the tabs' own half-written files are hidden.
         if (bytes.startsWith('.'))
-            continue;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString fileName = utf8(bytes);
-        const bool decodable = !utf8.hasError();
-        if (!decodable)
-            fileName = fromCp1252(bytes);  // as an old Windows disk would have shown it
+            return;
+        bool decodable = false;
+        const QString fileName = decodeFileName(bytes, &decodable);
         const std::optional<PatientFileName> c = classify(fileName);
         if (!c)
-            continue;
+            return;
         const PatientFileKind column = columnOf(*c);
 
         PatientFile file;
@@ -180,7 +147,7 @@ PatientListing listPatients(const WorkingFolder& folder, const PatientListing* p
         file.fileName = fileName;
         file.diskName = bytes;
         struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0) {
+        if (::fstatat(folderFd, bytes.constData(), &st, 0) == 0) {
             file.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
             file.stamp = stampOf(st);
         }
@@ -209,16 +176,18 @@ PatientListing listPatients(const WorkingFolder& folder, const PatientListing* p
         PatientFile& cell = listing.patients[*row].files[static_cast<int>(column)];
         const QString own = patientFileName(c->patient, c->kind, c->stage);
         if (cell.exists && (cell.fileName == own || (file.fileName != own && cell.fileName < file.fileName)))
-            continue;
+            return;
         cell = std::move(file);
-    }
-    ::closedir(dir);
+    });
+    if (error != 0)
+        listing.problem = folderProblem(folder, error);
 
-    std::vector<ReadJob> jobs;
-    jobs.reserve(rows.size() * 2);
+    // Read on the program's one thread: 10,000 small files are read in well
+    // under the time the window may take to come up, and a look at the folder
+    // after a save reads only the file saved.
     for (PatientEntry& p : listing.patients) {
         for (int k = 0; k < kPatientFileKinds; ++k) {
-            const PatientFile& file = p.files[k];
+            PatientFile& file = p.files[k];
             if (!file.exists || !file.problem.isEmpty())
                 continue;
             bool unchanged = false;
@@ -227,10 +196,9 @@ PatientListing listPatients(const WorkingFolder& folder, const PatientListing* p
                 unchanged = seen != previous->readWell.constEnd() && *seen == *file.stamp;
             }
             if (!unchanged)
-                jobs.push_back({&p.files[k], static_cast<PatientFileKind>(k)});
+                file.problem = readProblem(file.path, static_cast<PatientFileKind>(k));
         }
     }
-    readAll(jobs);
     for (PatientEntry& p : listing.patients) {
         for (int k = 0; k < kPatientFileKinds; ++k) {
             const PatientFile& file = p.files[k];
@@ -387,7 +355,6 @@ PatientsFilter::PatientsFilter(QObject* parent) : QSortFilterProxyModel(parent)
 void PatientsFilter::setFilterText(const QString& text)
 {
     const QString folded = foldForSearch(text.trimmed());
-    text_ = text;
     if (folded == folded_)
         return;
     folded_ = folded;

@@ -136,13 +136,11 @@ public:
     explicit PatientsFilter(QObject* parent = nullptr);
 
     void setFilterText(const QString& text);
-    QString filterText() const { return text_; }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-    QString text_;
     QString folded_;
 };
 

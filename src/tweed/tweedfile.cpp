@@ -130,7 +130,7 @@ TweedRecord TweedRecord::fromBytes(const QByteArray& r)
     return t;
 }
 
-TweedRecord readTweedFile(const QString& path)
+TweedRecord readTweedFile(const FilePath& path)
 {
     return TweedRecord::fromBytes(readFileHead(path, TweedRecord::kSize));
 }

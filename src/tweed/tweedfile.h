@@ -1,4 +1,5 @@
 #pragma once
+#include "common/fileio.h"
 #include "common/patientfile.h"
 #include "guidance/guidancerules.h"
 
@@ -30,6 +31,6 @@ struct TweedRecord {
 };
 
 // Reads the first record; a file shorter than one record is a FileError.
-TweedRecord readTweedFile(const QString& path);
+TweedRecord readTweedFile(const FilePath& path);
 
 }  // namespace vel

@@ -463,7 +463,7 @@ void TweedTab::calculateClicked()
         return;
     }
     // Counted before anything is shown: a count that cannot be written stops the calculation.
-    countUsage(folder_.stats(), UsageKind::Tweed);
+    countUsage(folder_.stats(), UsageKind::Tweed, folder_.disk());
     // A file's analysis was accepted when it was saved: it goes straight on.
     // The clinician's own shows the IMPA it will keep and asks about it.
     if (!opened_->isChecked())
@@ -690,11 +690,11 @@ void TweedTab::saveClicked()
             messenger_.error(title_(), {plan.message});
         return;
     case TweedSave::Action::Create:
-        createNewFile(path, r.toBytes());
+        createNewFile(path, r.toBytes(), folder_.disk());
         break;
     case TweedSave::Action::Replace:
         // Written aside and renamed over the old file: a failure keeps the old one.
-        replaceFile(path, r.toBytes());
+        replaceFile(path, r.toBytes(), folder_.disk());
         break;
     }
     // The flags claim a saved analysis only once the file is really there.
@@ -770,7 +770,7 @@ void TweedTab::openPath(const QString& path)
     // counts, and a count that failed there (a full disk) would leave the
     // tab half replaced.
     const TweedRecord r = readTweedFile(path);
-    checkUsageCanBeCounted(folder_.stats());
+    checkUsageCanBeCounted(folder_.stats(), folder_.disk());
 
     newClicked();
     opened_->setChecked(true);
@@ -790,7 +790,7 @@ void TweedTab::openPath(const QString& path)
         label("dcimpares")->setText(o.outcome.results.dcimpares);
         return;
     }
-    countUsage(folder_.stats(), UsageKind::Tweed);
+    countUsage(folder_.stats(), UsageKind::Tweed, folder_.disk());
     showResults(o.outcome.results);
     diagnosis_->clear();
     accept();

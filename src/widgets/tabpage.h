@@ -61,9 +61,8 @@ public:
     // OPEN on this file instead of the one the dialog would return: every
     // check, message and state of OPEN stays, but for the refusal of the
     // file already open, which the window that asks has settled (it shows
-    // the tab, or it asked before the work on it is replaced). False when the
-    // tab opens none.
-    bool opensFiles() const { return bool(openPath_); }
+    // the tab, or it asked before the work on it is replaced). Nothing for a
+    // tab that opens no file.
     void openFile(const QString& path);
     // The tab shows this very file, and nothing on it differs from the file.
     bool showsUnchanged(const QString& path) const;

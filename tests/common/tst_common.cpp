@@ -5,6 +5,7 @@
 #include "notes/notefiles.h"
 #include "common/recordfield.h"
 #include "common/textconv.h"
+#include "support/fakes.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -258,14 +259,14 @@ QMap<QString, QByteArray> folderContents(const QString& path)
 
 }  // namespace
 
-// The room left stands for the disk's: the write stops where a full disk
-// would stop it. Whatever was there stays byte for byte, nothing half written
-// or temporary is left, and the reason is the system's own.
+// A disk with only so much room, given to the writer: the write stops where a
+// full disk would stop it. Whatever was there stays byte for byte, nothing
+// half written or temporary is left, and the reason is the system's own.
 void CommonTest::fullDiskLeavesEveryFileAsItWas_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<qint64>("room");
-    for (const char* op : {"replace", "create", "append to a history", "start a history", "count"}) {
+    for (const char* op : {"replace", "create", "append to a history", "start a history", "count", "stream"}) {
         QTest::addRow("%s, no room", op) << QString::fromLatin1(op) << qint64(0);
         QTest::addRow("%s, room for a byte", op) << QString::fromLatin1(op) << qint64(1);
         QTest::addRow("%s, room for part", op) << QString::fromLatin1(op) << qint64(10);
@@ -285,24 +286,33 @@ void CommonTest::fullDiskLeavesEveryFileAsItWas()
     replaceFile(stats, QByteArray("\0\0\0\0\x05\0\0\0\x06\0\0\0\x07\0\0\0", 16));
     const auto before = folderContents(dir.path());
 
-    setDiskRoomForTesting(room);
+    vel::test::LimitedDisk disk;
+    disk.setRoom(room);
     QString failed;
     try {
-        if (operation == QLatin1String("replace"))
-            replaceFile(old, "ANA\r\nthe outline as typed, much longer than before\r\n");
-        else if (operation == QLatin1String("create"))
-            createNewFile(dir.filePath(QStringLiteral("NEW.otl")), "NEW\r\na new outline of some length\r\n");
-        else if (operation == QLatin1String("append to a history"))
-            appendHistoryEntry(history, QStringLiteral("ANA"), QStringLiteral("2/3/24"), {QStringLiteral("Wire change")});
-        else if (operation == QLatin1String("start a history"))
+        if (operation == QLatin1String("replace")) {
+            replaceFile(old, "ANA\r\nthe outline as typed, much longer than before\r\n", disk);
+        } else if (operation == QLatin1String("create")) {
+            createNewFile(dir.filePath(QStringLiteral("NEW.otl")), "NEW\r\na new outline of some length\r\n", disk);
+        } else if (operation == QLatin1String("append to a history")) {
+            appendHistoryEntry(history, QStringLiteral("ANA"), QStringLiteral("2/3/24"), {QStringLiteral("Wire change")},
+                               disk);
+        } else if (operation == QLatin1String("start a history")) {
             appendHistoryEntry(dir.filePath(QStringLiteral("NEW.pln")), QStringLiteral("NEW"), QStringLiteral("2/3/24"),
-                               {QStringLiteral("Records")});
-        else
-            countUsage(stats, UsageKind::Tweed);
+                               {QStringLiteral("Records")}, disk);
+        } else if (operation == QLatin1String("count")) {
+            countUsage(stats, UsageKind::Tweed, disk);
+        } else {
+            // A spreadsheet written row by row over an old one, as the export
+            // writes it: more rows than are gathered before a write.
+            FileReplacement sheet(old, disk);
+            for (int row = 0; row < 20000; ++row)
+                sheet.append("ANA,a row of the spreadsheet\r\n");
+            sheet.commit();
+        }
     } catch (const FileError& e) {
         failed = e.message();
     }
-    setDiskRoomForTesting(-1);
     QVERIFY2(failed.endsWith(QStringLiteral(": No space left on device")), qPrintable(failed));
     QCOMPARE(folderContents(dir.path()), before);
 }

@@ -155,6 +155,10 @@ private Q_SLOTS:
     void anOutputFolderThatCannotBeMadeIsNamed();
     void aFullDiskKeepsTheOldFiles_data();
     void aFullDiskKeepsTheOldFiles();
+    void everyOutputIsSyncedThenItsFolder_data();
+    void everyOutputIsSyncedThenItsFolder();
+    void somethingInAnOutputsPlaceIsKept_data();
+    void somethingInAnOutputsPlaceIsKept();
     void anAnalysisThatCannotBePrintedIsNamed();
     void filesOfOneNameGiveDistinctPdfs();
     void reportsOnEveryCoreKeepTheirNamesAndOrder();
@@ -523,6 +527,96 @@ void ExportTest::aFullDiskKeepsTheOldFiles()
     QCOMPARE(p.readAllStandardOutput(), kept.toUtf8() + "\nold");
 }
 
+void ExportTest::everyOutputIsSyncedThenItsFolder_data()
+{
+    QTest::addColumn<QStringList>("args");  // "{}" stands for the output folder, "{analyses}" for the analyses
+    QTest::addColumn<QStringList>("outputs");
+    const QString data = QStringLiteral(VELMORA_DATA_DIR);
+    QTest::newRow("CSV") << QStringList{"--csv", "{}", "--data", data, "{analyses}"} << QStringList{"tweed.csv", "bolton.csv"};
+    QTest::newRow("PDF") << QStringList{"--pdf", "{}", "--data", data, "{analyses}"}
+                         << QStringList{"ANA.pdf", "MARIA SILVA-FINAL.pdf", "MARIA SILVA-PRE-TX.pdf"};
+    QTest::newRow("progress CSV") << QStringList{"--progress", "--csv", "{}", "{analyses}"} << QStringList{"progress.csv"};
+    QTest::newRow("progress PDF") << QStringList{"--progress", "--pdf", "{}", "--data", data, "{analyses}"}
+                                  << QStringList{"MARIA SILVA - Treatment Progress.pdf"};
+}
+
+// A power cut just after a run keeps what it wrote: each file is synced
+// under its temporary name, renamed into place, and then its folder is
+// synced, which is what puts the new name itself on the disk. The syncs and
+// renames are watched from inside the tool, in the order it makes them.
+void ExportTest::everyOutputIsSyncedThenItsFolder()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, outputs);
+    QTemporaryDir out;
+    const QString log = out.filePath(QStringLiteral("sync.log"));
+    const QString folder = QDir(out.path()).filePath(QStringLiteral("out"));
+    for (QString& arg : args)
+        arg.replace(QStringLiteral("{analyses}"), folder_).replace(QStringLiteral("{}"), folder);
+    const Run run = exportTool(args, [&log](QProcess& p) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELMORA_SYNCLOG));
+        env.insert(QStringLiteral("VELMORA_SYNC_LOG"), log);
+        // A sanitized build must let the watcher load before its runtime.
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+        p.setProcessEnvironment(env);
+    });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        QSKIP("the watcher was not loaded into the tool (LD_PRELOAD has no effect here)");
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    for (const QString& name : outputs) {
+        const QString target = QDir(folder).filePath(name);
+        const qsizetype renamed = lines.indexOf(QRegularExpression(
+            QStringLiteral("^rename .* %1$").arg(QRegularExpression::escape(target))));
+        QVERIFY2(renamed >= 0, qPrintable(name + QStringLiteral(" was not renamed into place:\n") + lines.join('\n')));
+        const QString temporary = QFileInfo(lines[renamed].section(QLatin1Char(' '), 1).chopped(target.size() + 1)).fileName();
+        const qsizetype synced = lines.indexOf(QStringLiteral("fsync %1/%2").arg(canonical, temporary));
+        QVERIFY2(synced >= 0 && synced < renamed, qPrintable(name + QStringLiteral(" was not synced before its rename:\n")
+                                                              + lines.join('\n')));
+        QVERIFY2(lines.indexOf(QStringLiteral("fsync ") + canonical, renamed) > renamed,
+                 qPrintable(name + QStringLiteral(": its folder was not synced after the rename:\n") + lines.join('\n')));
+    }
+}
+
+void ExportTest::somethingInAnOutputsPlaceIsKept_data()
+{
+    QTest::addColumn<QStringList>("args");  // "{}" stands for the output folder
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("fifo");  // otherwise a folder
+    QTest::addColumn<QString>("reason");
+    const QString data = QStringLiteral(VELMORA_DATA_DIR);
+    QTest::newRow("a FIFO as a spreadsheet") << QStringList{"--csv", "{}", "--data", data} << "tweed.csv" << true
+                                             << "this is a FIFO (named pipe), not a regular file";
+    QTest::newRow("a folder as a report") << QStringList{"--pdf", "{}", "--data", data} << "ANA.pdf" << false
+                                          << "this is a folder, not a file";
+}
+
+// What is not an ordinary file where an output goes is named and left as it
+// is, as the program leaves one in a patient file's place.
+void ExportTest::somethingInAnOutputsPlaceIsKept()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, output);
+    QFETCH(bool, fifo);
+    QFETCH(QString, reason);
+    QTemporaryDir out;
+    const QString path = out.filePath(output);
+    if (fifo ? ::mkfifo(QFile::encodeName(path).constData(), 0600) != 0 : !QDir().mkdir(path))
+        QSKIP("cannot make what stands in the output's place");
+    for (QString& arg : args)
+        arg.replace(QStringLiteral("{}"), out.path());
+    const Run run = exportTool(args << folder_, {}, kHangLimitMs);
+    QVERIFY2(run.finished, "the export waited on the FIFO");
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains((path + QStringLiteral(": ") + reason).toUtf8()), run.err.constData());
+    const QFileInfo kept(path);
+    QVERIFY(fifo ? kept.exists() && !kept.isFile() && !kept.isDir() : kept.isDir());
+}
+
 void ExportTest::anAnalysisThatCannotBePrintedIsNamed()
 {
     QTemporaryDir dir;
@@ -646,7 +740,7 @@ void ExportTest::csvCellsCannotRunAsFormulas()
     a.file = QStringLiteral("ANA.bol");
     a.fields = {{QStringLiteral("bpaciente"), text}};
     a.messages = {text};
-    const QList<QStringList> rows = parseCsv(analysesToCsv({a}, QStringLiteral("bolton")));
+    const QList<QStringList> rows = parseCsv(csvHeader(QStringLiteral("bolton")) + csvRow(a));
     QCOMPARE(rows.size(), 2);
     if (!text.contains(QLatin1Char('\r')))
         QCOMPARE(rows[1][rows[0].indexOf(QStringLiteral("Patient"))], cell);

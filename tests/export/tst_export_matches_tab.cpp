@@ -10,7 +10,8 @@
 using namespace vel;
 using namespace vel::test;
 
-// The export promises what OPEN on the tab shows; this holds it to that.
+// The export promises what OPEN on the tab shows; this holds it to that,
+// through the very functions velmora-export reads each file with.
 class ExportMatchesTabTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -120,8 +120,9 @@ QStringList shown(const QWidget* root)
     return state;
 }
 
-// Puts `fault` on `path` and returns what takes it away again.
-std::function<void()> inject(Fault fault, const QString& path)
+// Puts `fault` on `path` (a full disk on `disk`, the program's) and returns
+// what takes it away again.
+std::function<void()> inject(Fault fault, const QString& path, LimitedDisk& disk)
 {
     const QString aside = path + QStringLiteral(".aside");
     switch (fault) {
@@ -182,8 +183,8 @@ std::function<void()> inject(Fault fault, const QString& path)
         };
     }
     case Fault::DiskFull:
-        setDiskRoomForTesting(0);
-        return [] { setDiskRoomForTesting(-1); };
+        disk.setRoom(0);
+        return [&disk] { disk.setRoom(-1); };
     case Fault::LongName:
         break;
     }
@@ -404,8 +405,6 @@ void checkErrorBox(const ScriptedMessenger& messenger, int boxesBefore, const QS
 class FaultsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // A row that failed before its undo must not leave the disk full for the next.
-    void init() { setDiskRoomForTesting(-1); }
     void patientFileCannotBeWritten_data();
     void patientFileCannotBeWritten();
     void filesTakeTheUsersModes_data();
@@ -463,13 +462,13 @@ void FaultsTest::patientFileCannotBeWritten()
     QString named = QStringLiteral("Analyses");
     QString words;
     switch (fault) {
-    case Fault::Removed: undo = inject(fault, folder); words = QStringLiteral("folder is missing"); break;
-    case Fault::NotAFolder: undo = inject(fault, folder); words = QStringLiteral("not a folder"); break;
-    case Fault::Folder: undo = inject(fault, f.analyses(file)); named = file; words = QStringLiteral("a folder, not"); break;
-    case Fault::Pipe: undo = inject(fault, f.analyses(file)); named = file; words = QStringLiteral("not an ordinary file"); break;
-    case Fault::LinkOut: undo = inject(fault, f.analyses(file)); named = file; words = QStringLiteral("outside the patients' folder"); break;
-    case Fault::Dangling: undo = inject(fault, f.analyses(file)); named = file; words = QStringLiteral("a link to a file that is not there"); break;
-    case Fault::DiskFull: undo = inject(fault, file); named = file; words = QStringLiteral("No space left on device"); break;
+    case Fault::Removed: undo = inject(fault, folder, f.scratch.disk()); words = QStringLiteral("folder is missing"); break;
+    case Fault::NotAFolder: undo = inject(fault, folder, f.scratch.disk()); words = QStringLiteral("not a folder"); break;
+    case Fault::Folder: undo = inject(fault, f.analyses(file), f.scratch.disk()); named = file; words = QStringLiteral("a folder, not"); break;
+    case Fault::Pipe: undo = inject(fault, f.analyses(file), f.scratch.disk()); named = file; words = QStringLiteral("not an ordinary file"); break;
+    case Fault::LinkOut: undo = inject(fault, f.analyses(file), f.scratch.disk()); named = file; words = QStringLiteral("outside the patients' folder"); break;
+    case Fault::Dangling: undo = inject(fault, f.analyses(file), f.scratch.disk()); named = file; words = QStringLiteral("a link to a file that is not there"); break;
+    case Fault::DiskFull: undo = inject(fault, file, f.scratch.disk()); named = file; words = QStringLiteral("No space left on device"); break;
     default:
         named = file;
         undo = [&] { f.patientField(op)->setText(shortName); };
@@ -598,7 +597,7 @@ void FaultsTest::chosenFileCannotBeRead()
     FaultFixture f(op);
     f.prepare(op, QStringLiteral("OTHER"));
     const QString file = QStringLiteral("SAVED") + suffixOf(op);
-    const auto undo = inject(fault, onFolder ? f.scratch.folder().analyses() : f.analyses(file));
+    const auto undo = inject(fault, onFolder ? f.scratch.folder().analyses() : f.analyses(file), f.scratch.disk());
 
     const auto onDisk = disk(f.scratch.path(QString()));
     const QStringList onScreen = f.screen();
@@ -650,7 +649,7 @@ void FaultsTest::dataFileFailsDuringTheRun()
     QFETCH(Fault, fault);
     FaultFixture f(op);
     f.prepare(op, QStringLiteral("ANA"));
-    const auto undo = inject(fault, f.scratch.path(file));
+    const auto undo = inject(fault, f.scratch.path(file), f.scratch.disk());
 
     const auto onDisk = disk(f.scratch.path(QString()));
     const QStringList onScreen = f.screen();
@@ -696,7 +695,7 @@ void FaultsTest::reportDefinitionsFail()
     // Saved once already, so the save PRINT starts with rewrites the same bytes.
     if (op == Op::OutlinePrint)
         f.click("posalvar");
-    const auto undo = inject(fault, f.scratch.folder().reportDefinitions());
+    const auto undo = inject(fault, f.scratch.folder().reportDefinitions(), f.scratch.disk());
 
     const auto onDisk = disk(f.scratch.path(QString()));
     const QStringList onScreen = f.screen();
@@ -769,10 +768,10 @@ void FaultsTest::startAndShutdown()
     Session session(scratch.folder(), messenger, desktop);
     std::function<void()> undo;
     if (atStart) {
-        undo = inject(fault, scratch.path(file));
+        undo = inject(fault, scratch.path(file), scratch.disk());
     } else {
         QVERIFY(session.start());
-        undo = inject(fault, scratch.path(file));
+        undo = inject(fault, scratch.path(file), scratch.disk());
         messenger.clear();
     }
 
@@ -834,7 +833,7 @@ void FaultsTest::runningFlagThatCannotBeWrittenPutsTheScreenBack()
     desktop.mode = small;
     Session session(scratch.folder(), messenger, desktop);
     const auto onDisk = disk(scratch.path(QString()));
-    const auto undo = inject(Fault::DiskFull, QString());
+    const auto undo = inject(Fault::DiskFull, QString(), scratch.disk());
     QVERIFY(!session.start());
     undo();
     QCOMPARE(messenger.last().icon, Messenger::Icon::Error);

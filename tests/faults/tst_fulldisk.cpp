@@ -82,7 +82,7 @@ void FullDiskTest::initTestCase()
     const QString why = qEnvironmentVariable("VELMORA_SMALL_DISK_WHY");
     if (qEnvironmentVariableIsEmpty("VELMORA_SMALL_DISK"))
         QSKIP(qPrintable(QStringLiteral("no small file system to fill: %1 (the same rules are tried on every machine "
-                                        "through the room seam in test_common and test_faults)")
+                                        "through the disk seam, a LimitedDisk, in test_common and test_faults)")
                              .arg(why.isEmpty() ? QStringLiteral("not run through small_disk.sh") : why)));
     QVERIFY2(QDir::tempPath() == qEnvironmentVariable("VELMORA_SMALL_DISK"), qPrintable(QDir::tempPath()));
 }

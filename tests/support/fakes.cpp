@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cerrno>
+
 namespace vel::test {
 
 Messenger::Answer ScriptedMessenger::present(Icon icon, const QString& title, const QStringList& lines, bool question)
@@ -35,6 +38,20 @@ QString FakeDesktop::chooseFile(const QString& folder, const QString& filter, co
 {
     fileRequests.append({folder, filter, suffix});
     return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
+}
+
+ssize_t LimitedDisk::write(int fd, const char* data, size_t size)
+{
+    if (room_ < 0)
+        return Disk::write(fd, data, size);
+    if (room_ == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const ssize_t written = Disk::write(fd, data, std::min<size_t>(size, static_cast<size_t>(room_)));
+    if (written > 0)
+        room_ -= written;
+    return written;
 }
 
 ScratchFolder::ScratchFolder()

@@ -56,15 +56,31 @@ public:
     bool hasSystemTray() const override { return tray; }
 };
 
-// A scratch working folder laid out like an installation.
+// A disk with only so much room left: a write beyond it writes what fits
+// and then fails as a full disk does ("No space left on device"), each byte
+// that fits written for real. Without limit until one is set.
+class LimitedDisk : public Disk {
+public:
+    // Negative for no limit.
+    void setRoom(qint64 bytes) { room_ = bytes; }
+    ssize_t write(int fd, const char* data, size_t size) override;
+
+private:
+    qint64 room_ = -1;
+};
+
+// A scratch working folder laid out like an installation; the program given
+// it writes through its disk.
 class ScratchFolder {
 public:
     ScratchFolder();
-    WorkingFolder folder() const { return WorkingFolder(dir_.path()); }
+    WorkingFolder folder() const { return WorkingFolder(dir_.path(), disk_); }
     QString path(const QString& name) const { return dir_.filePath(name); }
+    LimitedDisk& disk() const { return disk_; }
 
 private:
     QTemporaryDir dir_;
+    mutable LimitedDisk disk_;
 };
 
 // Types text into a widget key by key, accented letters included (QTest's

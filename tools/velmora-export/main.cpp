@@ -1,7 +1,6 @@
 // velmora-export: a practice's stored analyses as JSON, CSV or PDF reports,
 // computed exactly as opening each file in the program would show it.
 #include "common/patientfile.h"
-#include "checkedio.h"
 #include "common/resources.h"
 
 #include "bolton/boltonfile.h"
@@ -26,17 +25,78 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
-
 namespace {
+
+// Standard output. A batch run has no one watching, so a write that did not
+// happen ends in a message and a failing exit status, never in a quiet half
+// result.
+
+bool stdoutClosed = false;
+bool stdoutFailed = false;  // reported once, where it happened
+
+// Called once at start, before anything is opened. A closed descriptor 0, 1
+// or 2 is taken by /dev/null so that no file the tool opens later becomes
+// one of them (messages would land in a PDF); a closed standard output is
+// remembered, and writing to it fails.
+void guardStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (fd == STDOUT_FILENO)
+            stdoutClosed = true;
+        // open() returns the lowest free descriptor, which is this one.
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null != fd && null >= 0)
+            ::close(null);
+    }
+}
+
+// False, with the reason, when standard output is closed or the write or
+// its flush fails (a full disk, /dev/full, a closed pipe).
+bool writeStandardOutput(const QByteArray& bytes, QString& reason)
+{
+    if (stdoutClosed) {
+        stdoutFailed = true;
+        reason = QStringLiteral("it is closed");
+        return false;
+    }
+    errno = 0;
+    const size_t written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    if (written != static_cast<size_t>(bytes.size()) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        stdoutFailed = true;
+        reason = errno != 0 ? vel::systemReason(errno) : QStringLiteral("the write failed");
+        return false;
+    }
+    return true;
+}
+
+// Closes standard output at the end; false, with the reason, when what was
+// still buffered could not be written.
+bool closeStandardOutput(QString& reason)
+{
+    if (stdoutClosed || stdoutFailed)
+        return true;  // nothing was written to it, or the failure is already told
+    errno = 0;
+    const bool failed = std::ferror(stdout) != 0;
+    if (std::fclose(stdout) != 0 || failed) {
+        reason = errno != 0 ? vel::systemReason(errno) : QStringLiteral("the write failed");
+        return false;
+    }
+    return true;
+}
 
 const char* const kUsage =
     "usage: velmora-export [--json | --csv DIR] [--pdf DIR] [--data DIR] PATH...\n"
@@ -62,7 +122,9 @@ struct OutputFailed {
     QString reason;
 };
 
-// Paths stay the bytes they were given as: see checkedio.h.
+// Paths stay the bytes they were given as: a folder copied from an old
+// Windows disk has names that are not UTF-8, and such a name, once decoded,
+// could not open its file again (vel::FilePath).
 struct Options {
     bool progress = false;
     bool csv = false;
@@ -127,7 +189,7 @@ std::optional<Options> parse(int argc, char* argv[], int& status)
             }
         } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             QString reason;
-            status = exporttool::writeStandardOutput(kUsage, reason) ? 0 : 1;
+            status = writeStandardOutput(kUsage, reason) ? 0 : 1;
             if (status != 0)
                 std::fprintf(stderr, "velmora-export: standard output: %s\n", qPrintable(reason));
             return std::nullopt;
@@ -182,6 +244,28 @@ void complain(const QString& path, const QString& reason)
     std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(reason));
 }
 
+// A command line names exactly what stands in a file's place, where the
+// program's boxes say it in fewer words.
+QString notRegular(vel::NodeType kind)
+{
+    switch (kind) {
+    case vel::NodeType::Pipe: return QStringLiteral("this is a FIFO (named pipe), not a regular file");
+    case vel::NodeType::Socket: return QStringLiteral("this is a socket, not a regular file");
+    case vel::NodeType::Device: return QStringLiteral("this is a device, not a regular file");
+    default: return vel::notAFileReason(kind);
+    }
+}
+
+QString reasonOf(const vel::FileError& e)
+{
+    return e.notAFile() ? notRegular(*e.notAFile()) : e.reason();
+}
+
+void complain(const vel::FileError& e)
+{
+    complain(e.path(), reasonOf(e));
+}
+
 // Each PATH given in turn, a folder's files whose names `wanted` takes in
 // name order; false when a path is missing or a folder cannot be listed
 // (each named on stderr), the others still taken.
@@ -190,20 +274,20 @@ bool forEachInput(const QList<QByteArray>& paths, bool (*wanted)(Analysis),
 {
     bool ok = true;
     for (const QByteArray& path : paths) {
-        switch (exporttool::kindOf(path)) {
-        case exporttool::Kind::Folder:
+        switch (vel::fileKind(path)) {
+        case vel::NodeType::Folder:
             try {
-                const exporttool::FolderListing names = exporttool::folderEntries(
+                const vel::FolderListing names = vel::listFolder(
                     path, [wanted](QByteArrayView name) { return wanted(analysisNamed(name.toByteArray())); });
                 for (qsizetype i = 0; i < names.size(); ++i)
-                    take(exporttool::joinPath(path, names.name(i)));
+                    take(vel::joinPath(path, names.name(i)));
             } catch (const vel::FileError& e) {
-                complain(e.path(), e.reason());
+                complain(e);
                 ok = false;
             }
             break;
-        case exporttool::Kind::Missing:
-            complain(exporttool::displayPath(path), QStringLiteral("no such file or folder"));
+        case vel::NodeType::Missing:
+            complain(vel::displayPath(path), QStringLiteral("no such file or folder"));
             ok = false;
             break;
         default:
@@ -212,9 +296,6 @@ bool forEachInput(const QList<QByteArray>& paths, bool (*wanted)(Analysis),
     }
     return ok;
 }
-
-// The largest report-definition file taken; the shipped one is a few dozen kilobytes.
-constexpr qint64 kDefinitionsCap = 16 * 1024 * 1024;
 
 // The JSON array on standard output, written a quarter megabyte at a time as
 // it grows, so a folder of any size takes about the same memory. After a
@@ -242,7 +323,7 @@ private:
     void flush()
     {
         QString reason;
-        if (!failed_ && !exporttool::writeStandardOutput(buffer_, reason)) {
+        if (!failed_ && !writeStandardOutput(buffer_, reason)) {
             complain(QStringLiteral("standard output"), reason);
             failed_ = true;
         }
@@ -256,12 +337,12 @@ private:
 std::optional<vel::ReportDefinitions> readDefinitions(const QByteArray& file)
 {
     try {
-        return vel::ReportDefinitions::parse(exporttool::readWholeFile(file, kDefinitionsCap),
-                                             exporttool::displayPath(file));
+        return vel::ReportDefinitions::parse(vel::readFileBytes(file, 0, vel::readCap::kDefinitions),
+                                             vel::displayPath(file));
     } catch (const vel::FileError& e) {
-        complain(e.path(), e.reason());
+        complain(e);
     } catch (const vel::ReportError& e) {
-        complain(exporttool::displayPath(file), e.text());
+        complain(vel::displayPath(file), e.text());
     }
     return std::nullopt;
 }
@@ -276,8 +357,12 @@ QString unreadableImage(const vel::Report& report, const QString& baseDir)
             if (item.kind != vel::ReportItem::Kind::Image || item.src.isEmpty() || item.src.startsWith(QLatin1Char(':')))
                 continue;
             const QString path = QDir::isAbsolutePath(item.src) ? item.src : QDir(baseDir).filePath(item.src);
-            if (exporttool::kindOf(QFile::encodeName(path)) == exporttool::Kind::Other)
-                return path;
+            switch (vel::fileKind(path)) {
+            case vel::NodeType::Missing:
+            case vel::NodeType::Regular:
+            case vel::NodeType::Folder: break;
+            default: return path;
+            }
         }
     }
     return {};
@@ -340,7 +425,7 @@ int exportProgress(const Options& options)
     std::map<QString, std::vector<StageFile>> patients;
     QSet<QByteArray> seen;
     const auto take = [&](const QByteArray& file) {
-        const QString shown = exporttool::displayPath(file);
+        const QString shown = vel::displayPath(file);
         const auto name = vel::classify(QFileInfo(shown).fileName(), vel::SuffixCase::Any);
         if (!name) {
             complain(shown, QStringLiteral("not a Tweed stage file (NAME-PRE-TX.twe, -PROGRESS, -FINAL, -POST-TX)"));
@@ -360,13 +445,13 @@ int exportProgress(const Options& options)
     if (!forEachInput(options.paths, [](Analysis a) { return a == Analysis::Tweed; }, take))
         exitCode = 1;
 
-    std::optional<exporttool::StreamedFile> csv;
+    std::optional<vel::FileReplacement> csv;
     std::optional<vel::ReportDefinitions> reports;
     const vel::Report* report = nullptr;
-    const QByteArray definitionsFile = exporttool::joinPath(dataFolder(options), "An\xc3\xa1lises.rav");
+    const QByteArray definitionsFile = vel::joinPath(dataFolder(options), "An\xc3\xa1lises.rav");
     try {
         if (options.csv) {
-            csv.emplace(exporttool::joinPath(options.csvDir, "progress.csv"));
+            csv.emplace(vel::joinPath(options.csvDir, "progress.csv"));
             csv->append(vel::progressCsvHeader());
         } else if (!options.pdfDir.isEmpty()) {
             reports = readDefinitions(definitionsFile);
@@ -374,7 +459,7 @@ int exportProgress(const Options& options)
                 return 1;
             report = reports->find(QStringLiteral("report5"));
             if (!report) {
-                complain(exporttool::displayPath(definitionsFile), QStringLiteral("it has no report \"report5\""));
+                complain(vel::displayPath(definitionsFile), QStringLiteral("it has no report \"report5\""));
                 return 1;
             }
             if (const QString image = unreadableImage(*report, reports->baseDir()); !image.isEmpty()) {
@@ -412,13 +497,12 @@ int exportProgress(const Options& options)
             QList<vel::ProgressStage> stages;
             for (const StageFile& f : files) {
                 try {
-                    stages.append(vel::progressStage(
-                        f.shown, vel::TweedRecord::fromBytes(exporttool::readFileHead(f.file, vel::TweedRecord::kSize))));
+                    stages.append(vel::progressStage(f.shown, vel::readTweedFile(f.file)));
                 } catch (const vel::FileError& e) {
                     // Named, and shown as its stage's reason; the others still compare.
-                    complain(f.shown, e.reason());
+                    complain(f.shown, reasonOf(e));
                     exitCode = 1;
-                    stages.append(vel::unreadStage(f.shown, e.reason()));
+                    stages.append(vel::unreadStage(f.shown, reasonOf(e)));
                 }
             }
             const vel::TweedProgress progress = vel::compareStages(patient, stages);
@@ -437,10 +521,10 @@ int exportProgress(const Options& options)
                 if (pdfName != base + QStringLiteral(".pdf"))
                     complain(patient, QStringLiteral("the report is %1: another patient's has the same name").arg(pdfName));
                 try {
-                    exporttool::writeFileWhole(exporttool::joinPath(options.pdfDir, pdfName.toUtf8()),
-                                               vel::renderReportToPdf(*report, values, 1, reports->baseDir()));
+                    vel::replaceFile(vel::joinPath(options.pdfDir, pdfName.toUtf8()),
+                                     vel::renderReportToPdf(*report, values, 1, reports->baseDir()));
                 } catch (const vel::FileError& e) {
-                    complain(e.path(), e.reason());
+                    complain(e);
                     exitCode = 1;
                 }
             } else {
@@ -453,11 +537,11 @@ int exportProgress(const Options& options)
         else if (json && !json->finish())
             exitCode = 1;
     } catch (const vel::FileError& e) {
-        complain(e.path(), e.reason());
+        complain(e);
         return 1;
     }
     QString reason;
-    if (!exporttool::closeStandardOutput(reason)) {
+    if (!closeStandardOutput(reason)) {
         complain(QStringLiteral("standard output"), reason);
         exitCode = 1;
     }
@@ -468,7 +552,7 @@ int exportProgress(const Options& options)
 
 int main(int argc, char* argv[])
 {
-    exporttool::guardStandardStreams();
+    guardStandardStreams();
     int status = 0;
     const std::optional<Options> options = parse(argc, argv, status);
     if (!options)
@@ -488,10 +572,10 @@ int main(int argc, char* argv[])
     try {
         for (const QByteArray& folder : {options->csvDir, options->pdfDir}) {
             if (!folder.isEmpty())
-                exporttool::makeFolder(folder);
+                vel::makeFolders(folder);
         }
     } catch (const vel::FileError& e) {
-        complain(e.path(), e.reason());
+        complain(e);
         return 1;
     }
 
@@ -499,8 +583,8 @@ int main(int argc, char* argv[])
         return exportProgress(*options);
 
     const QByteArray data = dataFolder(*options);
-    const QByteArray tablesFile = exporttool::joinPath(data, "Bolton.cef");
-    const QByteArray definitionsFile = exporttool::joinPath(data, "An\xc3\xa1lises.rav");
+    const QByteArray tablesFile = vel::joinPath(data, "Bolton.cef");
+    const QByteArray definitionsFile = vel::joinPath(data, "An\xc3\xa1lises.rav");
     std::optional<vel::BoltonTables> tables;
     QString tablesProblem;
     int exitCode = 0;
@@ -508,8 +592,8 @@ int main(int argc, char* argv[])
     // Each analysis goes out as soon as it is read: the JSON or the CSV rows
     // are written piece by piece, and only the reports need the analyses
     // kept until every name is known.
-    std::optional<exporttool::StreamedFile> tweedCsv;
-    std::optional<exporttool::StreamedFile> boltonCsv;
+    std::optional<vel::FileReplacement> tweedCsv;
+    std::optional<vel::FileReplacement> boltonCsv;
     std::optional<JsonOutput> json;
     bool firstJson = true;
     QList<vel::ExportedAnalysis> analyses;  // for the reports only
@@ -519,7 +603,7 @@ int main(int argc, char* argv[])
             try {
                 (a.kind == QLatin1String("tweed") ? tweedCsv : boltonCsv)->append(vel::csvRow(a));
             } catch (const vel::FileError& e) {
-                throw OutputFailed{e.path(), e.reason()};
+                throw OutputFailed{e.path(), reasonOf(e)};
             }
         } else {
             json->append(vel::jsonAnalysis(a, firstJson));
@@ -530,28 +614,24 @@ int main(int argc, char* argv[])
     };
 
     auto take = [&](const QByteArray& file) {
-        const QString path = exporttool::displayPath(file);
+        const QString path = vel::displayPath(file);
         std::optional<vel::ExportedAnalysis> read;
         try {
             switch (analysisNamed(file)) {
-            case Analysis::Tweed: {
-                const QByteArray bytes = exporttool::readFileHead(file, vel::TweedRecord::kSize);
-                read = vel::exportTweedRecord(path, vel::TweedRecord::fromBytes(bytes));
+            case Analysis::Tweed:
+                read = vel::exportTweedFile(file);
                 break;
-            }
             case Analysis::Bolton: {
                 if (!tables && tablesProblem.isEmpty()) {
                     try {
-                        tables = vel::BoltonTables::fromBytes(
-                            exporttool::readFileHead(tablesFile, vel::BoltonTables::kFileSize));
+                        tables = vel::loadBoltonTables(tablesFile);
                     } catch (const vel::FileError& e) {
-                        tablesProblem = e.message();
+                        tablesProblem = QFileInfo(e.path()).fileName() + QStringLiteral(": ") + reasonOf(e);
                     }
                 }
                 if (!tables)
                     throw vel::FileError(path, tablesProblem);
-                const QByteArray bytes = exporttool::readFileHead(file, vel::BoltonRecord::kSize);
-                read = vel::exportBoltonRecord(path, vel::BoltonRecord::fromBytes(bytes), *tables);
+                read = vel::exportBoltonFile(file, *tables);
                 break;
             }
             case Analysis::None:
@@ -559,7 +639,7 @@ int main(int argc, char* argv[])
                 exitCode = 1;
             }
         } catch (const vel::FileError& e) {
-            complain(path, e.reason());
+            complain(path, reasonOf(e));
             exitCode = 1;
         }
         // Outside the reading's try: a failed write is the output's, not this file's.
@@ -568,8 +648,8 @@ int main(int argc, char* argv[])
     };
     try {
         if (options->csv) {
-            tweedCsv.emplace(exporttool::joinPath(options->csvDir, "tweed.csv"));
-            boltonCsv.emplace(exporttool::joinPath(options->csvDir, "bolton.csv"));
+            tweedCsv.emplace(vel::joinPath(options->csvDir, "tweed.csv"));
+            boltonCsv.emplace(vel::joinPath(options->csvDir, "bolton.csv"));
             tweedCsv->append(vel::csvHeader(QStringLiteral("tweed")));
             boltonCsv->append(vel::csvHeader(QStringLiteral("bolton")));
         } else {
@@ -589,7 +669,7 @@ int main(int argc, char* argv[])
         }
     } catch (const vel::FileError& e) {
         // Neither spreadsheet is left half written: both temporary files go.
-        complain(e.path(), e.reason());
+        complain(e);
         return 1;
     } catch (const OutputFailed& e) {
         complain(e.path, e.reason);
@@ -633,20 +713,21 @@ int main(int argc, char* argv[])
             task.report = reports->find(reportName);
             if (!task.report) {
                 task.refusal = QStringLiteral("not printed: %1 has no report \"%2\"")
-                                   .arg(exporttool::displayPath(definitionsFile), reportName);
+                                   .arg(vel::displayPath(definitionsFile), reportName);
                 continue;
             }
             if (const QString image = unreadableImage(*task.report, reports->baseDir()); !image.isEmpty()) {
-                QString reason;
-                exporttool::kindOf(QFile::encodeName(image), &reason);
-                task.refusal = QStringLiteral("not printed: %1: %2").arg(image, reason);
+                int error = 0;
+                const vel::NodeType kind = vel::fileKind(image, &error);
+                task.refusal = QStringLiteral("not printed: %1: %2")
+                                   .arg(image, kind == vel::NodeType::Unreachable ? vel::systemReason(error) : notRegular(kind));
                 continue;
             }
             for (const auto& [name, value] : params) {
                 if (!value.isEmpty())
                     task.values.insert(name, value);
             }
-            task.out = exporttool::joinPath(options->pdfDir, pdfNames[i].toUtf8());
+            task.out = vel::joinPath(options->pdfDir, pdfNames[i].toUtf8());
         }
 
         const QString baseDir = reports->baseDir();
@@ -657,8 +738,8 @@ int main(int argc, char* argv[])
                 if (!task.refusal.isEmpty())
                     continue;
                 try {
-                    exporttool::writeFileWhole(task.out,
-                                               vel::renderReportToPdf(*task.report, task.values, task.lastPage, baseDir));
+                    vel::replaceFile(task.out,
+                                     vel::renderReportToPdf(*task.report, task.values, task.lastPage, baseDir));
                 } catch (const vel::FileError& e) {
                     task.failure = e;
                 }
@@ -678,13 +759,13 @@ int main(int argc, char* argv[])
                 complain(analyses[i].file, task.refusal);
                 exitCode = 1;
             } else if (task.failure) {
-                complain(task.failure->path(), task.failure->reason());
+                complain(*task.failure);
                 exitCode = 1;
             }
         }
     }
     QString reason;
-    if (!exporttool::closeStandardOutput(reason)) {
+    if (!closeStandardOutput(reason)) {
         complain(QStringLiteral("standard output"), reason);
         exitCode = 1;
     }
