@@ -10,7 +10,7 @@ constexpr const char* kNone = "";
 
 }  // namespace
 
-const std::array<TweedEntry, 20> kTweedEntries = {{
+const std::array<TweedEntry, kTweedEntryCount> kTweedEntries = {{
     {"twfma", &TweedInputs::fma, "FMA (22° to 28°)", kDegree, "fma", "FMA"},
     {"twfmia", &TweedInputs::fmia, "FMIA (65° to 68°)", kDegree, "fmia", "FMIA"},
     {"twimpa", &TweedInputs::impa, "IMPA (88° to 94°)", kDegree, "impa", "IMPA"},

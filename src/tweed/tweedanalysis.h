@@ -35,7 +35,7 @@ struct TweedResult {
 };
 
 // The twelve measurements and the eight space entries, in the order of the file.
-extern const std::array<TweedEntry, 20> kTweedEntries;
+extern const std::array<TweedEntry, kTweedEntryCount> kTweedEntries;
 // Every result label, box by box as the analysis computes them: the
 // cephalometric results, the difficulty index and its grade, the headfilm
 // discrepancy, the total space analysis.

@@ -1,10 +1,16 @@
 #pragma once
 #include <QString>
 
+#include <cstddef>
+
 // The Tweed-Merrifield calculation: cephalometric results, headfilm
 // discrepancy, total space analysis and difficulty index. Texts in, texts
 // out: every result enters the later formulas exactly as it is displayed.
 namespace vel {
+
+// The twelve measurements and the eight space entries a Tweed analysis is
+// computed from and its file keeps.
+inline constexpr std::size_t kTweedEntryCount = 20;
 
 // What the Tweed tab holds in its entry fields and option buttons.
 struct TweedInputs {

@@ -44,7 +44,7 @@ QByteArray TweedRecord::toBytes() const
     writeShortString(r, kPatient, 50, patient);
     writeShortString(r, kAge, 2, age);
     writeFlag(r, kMale, male);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < int(entries.size()); ++i)
         writeShortString(r, kFirstEntry + i * kEntryField, 5, entries[i]);
     writeFlag(r, kReplaceImpa, replaceImpa);
     if (replaceImpa)
@@ -77,7 +77,7 @@ TweedRecord TweedRecord::fromBytes(const QByteArray& r)
     t.patient = readShortString(r, kPatient, 50);
     t.age = readShortString(r, kAge, 2);
     t.male = r.at(kMale) == '\1';
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < int(t.entries.size()); ++i)
         t.entries[i] = readShortString(r, kFirstEntry + i * kEntryField, 5);
     t.replaceImpa = r.at(kReplaceImpa) == '\1';
     if (t.replaceImpa)

@@ -2,6 +2,7 @@
 #include "common/fileio.h"
 #include "common/patientfile.h"
 #include "guidance/guidancerules.h"
+#include "tweed/tweedcalc.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,7 +19,7 @@ struct TweedRecord {
     QString patient;             // 50 characters
     QString age;                 // 2 characters
     bool male = false;           // otherwise female
-    std::array<QString, 20> entries;  // in the order of kTweedEntries
+    std::array<QString, kTweedEntryCount> entries;  // in the order of kTweedEntries
     bool replaceImpa = false;    // the IMPA option "No"
     QString replacementImpa;     // stored only with the option "No"
     // Written from the guide as it stands; read back only for a file with

@@ -652,7 +652,7 @@ TweedRecord TweedTab::record() const
     r.patient = field("twPaciente")->text();
     r.age = field("Idade")->text();
     r.male = male_->isChecked();
-    for (int i = 0; i < 20; ++i)
+    for (std::size_t i = 0; i < kTweedEntries.size(); ++i)
         r.entries[i] = field(kTweedEntries[i].control)->text();
     r.replaceImpa = replace_->isChecked();
     r.replacementImpa = field("dcopcres")->text();
@@ -710,7 +710,7 @@ void TweedTab::restore(const TweedRecord& r)
     field("twPaciente")->setText(r.patient);
     field("Idade")->setText(r.age);
     (r.male ? male_ : female_)->setChecked(true);
-    for (int i = 0; i < 20; ++i)
+    for (std::size_t i = 0; i < kTweedEntries.size(); ++i)
         field(kTweedEntries[i].control)->setText(r.entries[i]);
     EntryField* replacement = field("dcopcres");
     if (r.replaceImpa) {
