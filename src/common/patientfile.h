@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -16,7 +17,7 @@ namespace vel {
 // The stages of treatment a Tweed analysis is taken at, in clinical order.
 enum class Stage { PreTx, Progress, Final, PostTx };
 inline constexpr Stage kStages[] = {Stage::PreTx, Stage::Progress, Stage::Final, Stage::PostTx};
-inline constexpr int kStageCount = 4;
+inline constexpr int kStageCount = static_cast<int>(std::size(kStages));
 
 QString stageWord(Stage stage);    // "PRE-TX" ...
 QString stageSuffix(Stage stage);  // "-PRE-TX.twe" ...

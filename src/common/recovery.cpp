@@ -352,37 +352,31 @@ RecoveryFolder::Contents RecoveryFolder::claimLeftBehind(const QStringList& tabs
     return contents;
 }
 
-namespace {
-
-// The claim a copy's file is in, and done with it once it holds no copy.
-template <typename Claims>
-void finishWith(Claims& claimed, const QString& file)
+void RecoveryFolder::finishWith(const QString& file)
 {
     const QString session = QFileInfo(file).path();
-    for (qsizetype i = 0; i < claimed.size(); ++i) {
-        if (claimed.at(i)->path == session && copiesIn(session).isEmpty()) {
-            claimed.at(i)->end();
-            claimed.removeAt(i);
+    for (qsizetype i = 0; i < claimed_.size(); ++i) {
+        if (claimed_.at(i)->path == session && copiesIn(session).isEmpty()) {
+            claimed_.at(i)->end();
+            claimed_.removeAt(i);
             return;
         }
     }
 }
-
-}  // namespace
 
 void RecoveryFolder::take(const Found& found)
 {
     const QString to = QDir(ownSession().path).filePath(found.copy.tab + kExtension);
     if (::rename(QFile::encodeName(found.file).constData(), QFile::encodeName(to).constData()) != 0)
         throw FileError(found.file, QStringLiteral("the recovery copy could not be taken over (%1)").arg(systemReason()));
-    finishWith(claimed_, found.file);
+    finishWith(found.file);
 }
 
 void RecoveryFolder::discard(const Found& found)
 {
     if (QFileInfo::exists(found.file) && !QFile::remove(found.file))
         throw FileError(found.file, QStringLiteral("the recovery copy could not be removed"));
-    finishWith(claimed_, found.file);
+    finishWith(found.file);
 }
 
 RecoveryFolder::SetAside RecoveryFolder::setAside(const Found& found, const QString& reason)
@@ -394,7 +388,7 @@ RecoveryFolder::SetAside RecoveryFolder::setAside(const Found& found, const QStr
         keptAs = base + QStringLiteral("-%1").arg(n);
     if (::rename(QFile::encodeName(found.file).constData(), QFile::encodeName(keptAs).constData()) != 0)
         keptAs.clear();
-    finishWith(claimed_, found.file);
+    finishWith(found.file);
     return {found.origin, reason, keptAs};
 }
 

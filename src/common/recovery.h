@@ -108,6 +108,8 @@ private:
     std::unique_ptr<Session> newSession() const;
     Session& ownSession();
     void requirePlainFolder() const;
+    // The claim a copy's file is in, done with once it holds no copy.
+    void finishWith(const QString& file);
 
     QString path_;
     Disk& disk_;

@@ -349,7 +349,9 @@ void ShellTest::hideItemAfterABoxFollowsTheWindows()
     case BoxAt::RestoreAccepted:
         RecoveryFolder(f.scratch.folder())
             .write({QStringLiteral("history"), QStringLiteral("ANA"), QDateTime::currentDateTime(),
-                    {{QStringLiteral("plpaciente"), QStringLiteral("ANA")}, {QStringLiteral("insere"), QStringLiteral("draft")}}});
+                    {{QStringLiteral("plpaciente"), QStringLiteral("ANA")}, {QStringLiteral("insere"), QStringLiteral("draft")}},
+                    {},
+                    std::nullopt});
         f.messenger.answers = {at == BoxAt::RestoreAccepted ? Messenger::Answer::Yes
                                : at == BoxAt::RestoreClosed ? Messenger::Answer::Closed
                                                             : Messenger::Answer::No};

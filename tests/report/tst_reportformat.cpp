@@ -227,6 +227,50 @@ int darkest(const QImage& image, QPointF mm, int dpi, int radius = 2)
     return dark;
 }
 
+// A patient's Tweed file for one stage, written where the progress window
+// looks for it and read back as that window reads it; nothing when the file
+// could not be written whole.
+std::optional<ProgressStage> writtenStage(const QTemporaryDir& dir, const TweedRecord& record, Stage stage)
+{
+    const QString path = dir.filePath(record.patient + stageSuffix(stage));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(record.toBytes()) != TweedRecord::kSize)
+        return std::nullopt;
+    f.close();
+    return readProgressStage(path);
+}
+
+// The progress report printed from a comparison, with the parameters it was
+// given. VELMORA_KEEP_PDF=FILE keeps the page to look at.
+QByteArray progressPdf(const TweedProgress& progress, ReportParameters& params)
+{
+    for (const auto& [name, text] : progressReportParameters(progress))
+        params.insert(name, text);
+    const QByteArray pdf = renderShipped(QStringLiteral("report5"), params, 1);
+    if (qEnvironmentVariableIsSet("VELMORA_KEEP_PDF")) {
+        QFile keep(QString::fromLocal8Bit(qgetenv("VELMORA_KEEP_PDF")));
+        if (keep.open(QIODevice::WriteOnly))
+            keep.write(pdf);
+    }
+    return pdf;
+}
+
+// The first word that leaves the landscape page's margins or lies over
+// another, described; empty when every word keeps its place.
+QString misplacedWord(const QList<Word>& words)
+{
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const Word& w = words[i];
+        if (!QRectF(11.5, 5.5, 274, 201.5).contains(w.box))
+            return QStringLiteral("\"%1\" outside the margins").arg(w.text);
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            if (words[j].box.adjusted(0.15, 0.15, -0.15, -0.15).intersects(w.box))
+                return QStringLiteral("\"%1\" over \"%2\"").arg(w.text, words[j].text);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 class ReportFormatTest : public QObject {
@@ -768,25 +812,13 @@ void ReportFormatTest::progressReportOnOnePage()
         r.entries[0] = QLatin1String(kFma[s]);
         if (s == failing)
             r.entries[10] = QStringLiteral("0.0");
-        const QString path = dir.filePath(r.patient + stageSuffix(Stage(s)));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(r.toBytes());
-        f.close();
-        read.append(readProgressStage(path));
+        const std::optional<ProgressStage> stage = writtenStage(dir, r, Stage(s));
+        QVERIFY(stage);
+        read.append(*stage);
     }
     const TweedProgress progress = compareStages(QStringLiteral("MARIA SILVA"), read);
     ReportParameters params;
-    for (const auto& [name, text] : progressReportParameters(progress))
-        params.insert(name, text);
-
-    const QByteArray pdf = renderShipped(QStringLiteral("report5"), params, 1);
-    // VELMORA_KEEP_PDF=FILE keeps the page to look at.
-    if (qEnvironmentVariableIsSet("VELMORA_KEEP_PDF")) {
-        QFile keep(QString::fromLocal8Bit(qgetenv("VELMORA_KEEP_PDF")));
-        if (keep.open(QIODevice::WriteOnly))
-            keep.write(pdf);
-    }
+    const QByteArray pdf = progressPdf(progress, params);
     const QStringList printed = pdfPages(pdf);
     QCOMPARE(printed.size(), 1);
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
@@ -809,15 +841,11 @@ void ReportFormatTest::progressReportOnOnePage()
     // Every word inside the landscape page's margins, none over another;
     // each row's caption on the line of its values.
     const QList<Word> words = pdfWords(pdf);
+    const QString misplaced = misplacedWord(words);
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
     QRectF anb;
     QList<QRectF> anbValues;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const Word& w = words[i];
-        QVERIFY2(QRectF(11.5, 5.5, 274, 201.5).contains(w.box), qPrintable(w.text));
-        for (qsizetype j = i + 1; j < words.size(); ++j) {
-            if (words[j].box.adjusted(0.15, 0.15, -0.15, -0.15).intersects(w.box))
-                QFAIL(qPrintable(QStringLiteral("\"%1\" over \"%2\"").arg(w.text, words[j].text)));
-        }
+    for (const Word& w : words) {
         if (w.text == QLatin1String("Total") && w.box.left() < 30)
             anb = w.box;
     }
@@ -945,22 +973,13 @@ void ReportFormatTest::progressReportCutsLongTexts()
             r.entries[0] = QStringLiteral("1e308");
             r.entries[4] = QStringLiteral("nan");
         }
-        const QString path = dir.filePath(r.patient + stageSuffix(stage));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(r.toBytes()) == TweedRecord::kSize);
-        f.close();
-        read.append(readProgressStage(path));
+        const std::optional<ProgressStage> read1 = writtenStage(dir, r, stage);
+        QVERIFY(read1);
+        read.append(*read1);
     }
     const TweedProgress progress = compareStages(QStringLiteral("ANA"), read);
     ReportParameters params;
-    for (const auto& [name, text] : progressReportParameters(progress))
-        params.insert(name, text);
-    const QByteArray pdf = renderShipped(QStringLiteral("report5"), params, 1);
-    if (qEnvironmentVariableIsSet("VELMORA_KEEP_PDF")) {
-        QFile keep(QString::fromLocal8Bit(qgetenv("VELMORA_KEEP_PDF")));
-        if (keep.open(QIODevice::WriteOnly))
-            keep.write(pdf);
-    }
+    const QByteArray pdf = progressPdf(progress, params);
     const QStringList printed = pdfPages(pdf);
     QCOMPARE(printed.size(), 1);
 
@@ -990,13 +1009,9 @@ void ReportFormatTest::progressReportCutsLongTexts()
 
     // Every word inside the page's margins and its own column, none over another.
     const QList<Word> words = pdfWords(pdf);
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const Word& w = words[i];
-        QVERIFY2(QRectF(11.5, 5.5, 274, 201.5).contains(w.box), qPrintable(w.text));
-        for (qsizetype j = i + 1; j < words.size(); ++j) {
-            if (words[j].box.adjusted(0.15, 0.15, -0.15, -0.15).intersects(w.box))
-                QFAIL(qPrintable(QStringLiteral("\"%1\" over \"%2\"").arg(w.text, words[j].text)));
-        }
+    const QString misplaced = misplacedWord(words);
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
+    for (const Word& w : words) {
         if (w.text.endsWith(QChar(0x2026)) && w.box.left() > 60) {
             // PRE-TX, FINAL, the change; the table from y 33 to the grades.
             bool inColumn = false;
