@@ -506,7 +506,7 @@ bool BoltonTab::showsCalculation() const
 TypedEntries BoltonTab::fileState() const
 {
     // A file's analysis is calculated without the molars' question.
-    return {{opened_->objectName(), opened_->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}};
+    return {{opened_->objectName(), flagText(opened_->isChecked())}};
 }
 
 QString BoltonTab::fileStateRefusal(const TypedEntries& state) const
@@ -514,7 +514,7 @@ QString BoltonTab::fileStateRefusal(const TypedEntries& state) const
     for (const auto& [name, value] : state) {
         if (name != opened_->objectName())
             return QStringLiteral("it holds a state (%1) this tab does not have").arg(name);
-        if (value != QLatin1String("0") && value != QLatin1String("1"))
+        if (!isFlagText(value))
             return QStringLiteral("its flag %1 is neither set nor clear").arg(name);
     }
     return {};
