@@ -9,12 +9,12 @@
 #include "common/fileio.h"
 #include "common/messenger.h"
 #include "common/patientfile.h"
-#include "common/textconv.h"
 #include "entry/controls.h"
 #include "entry/crlabel.h"
 #include "entry/entryfield.h"
 #include "report/reportengine.h"
 #include "bolton/boltonreport.h"
+#include "bolton/boltonworkflow.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -319,39 +319,30 @@ void BoltonTab::setLocked(bool widths, bool transfer)
 void BoltonTab::calculateClicked()
 {
     const BoltonInputs in = inputs();
-    const QString warning = checkBoltonInputs(in);
-    if (!warning.isEmpty()) {
-        messenger_.warning(title_(), {warning});
+    BoltonTransferArea transfer;
+    for (int i = 0; i < transfer_.size(); ++i)
+        transfer[i] = transfer_[i]->text();
+    const BoltonCalculationPlan plan = planBoltonCalculation({in, transfer, opened_->isChecked()});
+    if (!plan.warning.isEmpty()) {
+        messenger_.warning(title_(), {plan.warning});
         return;
     }
-
-    bool lockTransfer = false;
-    double transferSum = 0;
-    bool transferFilled = true;
-    for (EntryField* f : std::as_const(transfer_)) {
-        transferFilled = transferFilled && !f->text().isEmpty();
-        transferSum += textToReal(f->text());
-    }
-    if (!(transferFilled && transferSum != 0) && !opened_->isChecked()) {
-        const auto answer = messenger_.ask(
-            QStringLiteral("Confirm"),
-            {QStringLiteral("Second and third mandibular molars' dimensions are not necessary for Bolton Analysis, "
-                            "but must be filled in if you intend to import it to Tweed Analysis. Would you like to "
-                            "proceed?")});
-        if (answer != Messenger::Answer::Yes)
-            return;
-        lockTransfer = true;
-    }
+    if (!plan.question.isEmpty() && messenger_.ask(QStringLiteral("Confirm"), {plan.question}) != Messenger::Answer::Yes)
+        return;
 
     // The tables first: if they cannot be read, nothing is counted or shown.
     const BoltonTables tables = loadBoltonTables(folder_.boltonTables());
-    countUsage(folder_.stats(), UsageKind::Bolton, folder_.disk());
-    showResults(calculateBolton(in, tables));
+    enterCalculated(calculateBolton(in, tables), plan.locksTransfer);
+    if (plan.showsBack)
+        newButton_->setText(kBack);
+}
 
+void BoltonTab::enterCalculated(const BoltonResults& r, bool lockTransfer)
+{
+    countUsage(folder_.stats(), UsageKind::Bolton, folder_.disk());
+    showResults(r);
     setLocked(true, lockTransfer);
     calculate_->setEnabled(false);
-    if (!opened_->isChecked())
-        newButton_->setText(kBack);
 }
 
 void BoltonTab::newClicked()
@@ -400,24 +391,26 @@ void BoltonTab::load(const BoltonRecord& r)
 
 void BoltonTab::saveClicked()
 {
-    if (crText(results_.value(QStringLiteral("diag12"))).isEmpty()) {
-        messenger_.warning(title_(), {QStringLiteral("The analysis is not complete!")});
+    BoltonSaveState state;
+    state.calculated = !crText(results_.value(QStringLiteral("diag12"))).isEmpty();
+    const BoltonRecord r = record();
+    state.named = !r.patient.isEmpty();
+    QString path;
+    if (state.calculated && state.named) {
+        path = patientFilePath(folder_, r.patient, kSuffix);
+        state.fileExists = QFileInfo::exists(path);
+    }
+    const BoltonSave plan = decideBoltonSave(state);
+    if (plan.action == BoltonSave::Action::Refuse) {
+        if (plan.warning)
+            messenger_.warning(title_(), {plan.message});
+        else
+            messenger_.error(title_(), {plan.message});
         return;
     }
-    const QByteArray bytes = record().toBytes();
-    const QString patient = field(QStringLiteral("bpaciente"))->text();
-    if (patient.isEmpty()) {
-        messenger_.warning(title_(), {QStringLiteral("Patient`s name must be filled in!")});
-        return;
-    }
-    const QString path = patientFilePath(folder_, patient, kSuffix);
-    if (QFileInfo::exists(path)) {
-        messenger_.error(title_(), {QStringLiteral("This patient already has an Analysis saved!")});
-        return;
-    }
-    createNewFile(path, bytes, folder_.disk());
+    createNewFile(path, r.toBytes(), folder_.disk());
     markFileShown(path);
-    messenger_.information(title_(), {QStringLiteral("Analysis successfully saved!")});
+    messenger_.information(title_(), {plan.message});
 }
 
 void BoltonTab::openClicked()
@@ -445,25 +438,28 @@ void BoltonTab::openPath(const QString& path)
 {
     if (!openAccepts(path, FileKind::Bolton))
         return;
-    // Refused only for the file of the patient on screen, not for every path
-    // that happens to contain the name.
-    const QString patient = field(QStringLiteral("bpaciente"))->text();
-    if (!openingForAnotherWindow() && !patient.isEmpty()
-        && QFileInfo(path).fileName() == patientFileName(patient, FileKind::Bolton)) {
-        messenger_.error(title_(), {QStringLiteral("The file is already open!")});
+    const QString refusal = boltonOpenRefusal(QFileInfo(path).fileName(), field(QStringLiteral("bpaciente"))->text(),
+                                              openingForAnotherWindow());
+    if (!refusal.isEmpty()) {
+        messenger_.error(title_(), {refusal});
         return;
     }
     // Read and check the file before the tab is touched: a bad file leaves
     // what is on screen as it was. So does a table or count file that the
-    // calculation that follows could not read, or a count it could not write.
+    // calculation cannot read, or a count it could not write.
     const BoltonRecord r = readBoltonFile(path);
-    loadBoltonTables(folder_.boltonTables());
+    const OpenedBolton o = openBoltonRecord(r, loadBoltonTables(folder_.boltonTables()));
     checkUsageCanBeCounted(folder_.stats(), folder_.disk());
     newClicked();
     load(r);
     markFileShown(path);
     opened_->setChecked(true);
-    calculateClicked();
+    // A refused file stays on screen, editable, to be put right.
+    if (!o.calculated()) {
+        messenger_.warning(title_(), {o.warning});
+        return;
+    }
+    enterCalculated(o.results, false);
 }
 
 QMap<QString, QString> BoltonTab::controlTexts() const
@@ -510,7 +506,7 @@ bool BoltonTab::showsCalculation() const
 TypedEntries BoltonTab::fileState() const
 {
     // A file's analysis is calculated without the molars' question.
-    return {{opened_->objectName(), opened_->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}};
+    return {{opened_->objectName(), flagText(opened_->isChecked())}};
 }
 
 QString BoltonTab::fileStateRefusal(const TypedEntries& state) const
@@ -518,7 +514,7 @@ QString BoltonTab::fileStateRefusal(const TypedEntries& state) const
     for (const auto& [name, value] : state) {
         if (name != opened_->objectName())
             return QStringLiteral("it holds a state (%1) this tab does not have").arg(name);
-        if (value != QLatin1String("0") && value != QLatin1String("1"))
+        if (!isFlagText(value))
             return QStringLiteral("its flag %1 is neither set nor clear").arg(name);
     }
     return {};

@@ -66,6 +66,8 @@ private:
     QLabel* resultLabel(QWidget* parent, const char* name, const QRect& geometry, bool centred = false);
 
     void showResults(const BoltonResults& r);
+    // Calculated: counted, shown and locked, the transfer area only as asked.
+    void enterCalculated(const BoltonResults& r, bool lockTransfer);
     void clearResults();
     void setLocked(bool widths, bool transfer);
     BoltonRecord record() const;

@@ -93,6 +93,16 @@ int lockOwner(const QString& folder)
 
 }  // namespace
 
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool isFlagText(const QString& text)
+{
+    return text == QLatin1String("1") || text == QLatin1String("0");
+}
+
 DamagedRecovery::DamagedRecovery(const QString& reason) : std::runtime_error(reason.toStdString()), reason_(reason) {}
 
 QByteArray recoveryBytes(const RecoveryCopy& copy)

@@ -17,6 +17,13 @@ namespace vel {
 // order a restore sets them back: a text, or "1"/"0" for a box or a button.
 using TypedEntries = QList<QPair<QString, QString>>;
 
+// A tab's hidden flag as its copy keeps it in the state, as a box is kept
+// among the entries: "1" set, "0" clear.
+QString flagText(bool on);
+// Whether a copy's text for a flag is one of those two: anything else comes
+// from a damaged or crafted copy and is refused, never read as clear.
+bool isFlagText(const QString& text);
+
 // The unsaved work of one tab, kept so that a program killed or ended with
 // work on screen loses nothing typed.
 struct RecoveryCopy {

@@ -1,8 +1,8 @@
 #include "export/analysisexport.h"
 
 #include "bolton/boltonanalysis.h"
-#include "bolton/boltoncalc.h"
 #include "bolton/boltonfile.h"
+#include "bolton/boltonworkflow.h"
 #include "guidance/guidancerules.h"
 #include "tweed/tweedanalysis.h"
 #include "tweed/tweedcalc.h"
@@ -207,17 +207,10 @@ ExportedAnalysis exportBoltonRecord(const QString& path, const BoltonRecord& r, 
     for (const BoltonEntry& e : kBoltonEntries)
         a.fields.append({QLatin1String(e.control), stored.value(QLatin1String(e.control))});
 
-    BoltonInputs in;
-    in.patient = r.patient;
-    in.maxilla = r.maxilla;
-    in.mandible = r.mandible;
-    const QString warning = checkBoltonInputs(in);
-    if (!warning.isEmpty()) {
-        a.messages << warning;
-        a.results = boltonResultTexts(BoltonResults{});
-    } else {
-        a.results = boltonResultTexts(calculateBolton(in, tables));
-    }
+    const OpenedBolton o = openBoltonRecord(r, tables);
+    a.results = boltonResultTexts(o.results);
+    if (!o.calculated())
+        a.messages << o.warning;
     return a;
 }
 

@@ -813,11 +813,6 @@ namespace {
 const QString kReplace = QStringLiteral("replace IMPA");
 const QString kGuide = QStringLiteral("guide");
 
-QString flag(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 }  // namespace
 
 TypedEntries TweedTab::fileState() const
@@ -827,10 +822,10 @@ TypedEntries TweedTab::fileState() const
     const GuideAnswers answers = diagnosis_->isFilled() ? guidanceAnswers_
                                  : companions_          ? companions_->guideAnswers()
                                                         : GuideAnswers{};
-    return {{opened_->objectName(), flag(opened_->isChecked())},
-            {savedOrAccepted_->objectName(), flag(savedOrAccepted_->isChecked())},
-            {complete_->objectName(), flag(complete_->isChecked())},
-            {kReplace, flag(replace_->isChecked())},
+    return {{opened_->objectName(), flagText(opened_->isChecked())},
+            {savedOrAccepted_->objectName(), flagText(savedOrAccepted_->isChecked())},
+            {complete_->objectName(), flagText(complete_->isChecked())},
+            {kReplace, flagText(replace_->isChecked())},
             {QStringLiteral("dcopcres"), field("dcopcres")->text()},
             {kGuide, answersText(answers)}};
 }
@@ -840,7 +835,7 @@ QString TweedTab::fileStateRefusal(const TypedEntries& state) const
     for (const auto& [name, value] : state) {
         if (name == opened_->objectName() || name == savedOrAccepted_->objectName() || name == complete_->objectName()
             || name == kReplace) {
-            if (value != QLatin1String("0") && value != QLatin1String("1"))
+            if (!isFlagText(value))
                 return QStringLiteral("its flag %1 (%2) is neither set nor clear").arg(name, value.left(24));
         } else if (name == QLatin1String("dcopcres")) {
             const EntryField* replacement = field("dcopcres");

@@ -450,6 +450,8 @@ void RecoveryTest::craftedCopiesMeetTheFilters_data()
     QTest::newRow("two of one group") << "tweed" << TypedEntries{{"GenFem", "1"}, {"GenMasc", "1"}} << none << "GenMasc";
     QTest::newRow("a button neither on nor off") << "tweed" << TypedEntries{{"GenFem", "yes"}} << none << "GenFem";
     QTest::newRow("a flag neither on nor off") << "tweed" << none << TypedEntries{{"abrir", "2"}} << "abrir";
+    QTest::newRow("a Bolton flag neither on nor off") << "bolton" << none << TypedEntries{{"abrirb", "on"}} << "abrirb";
+    QTest::newRow("a state the Bolton tab has not") << "bolton" << none << TypedEntries{{"abrir", "1"}} << "abrir";
     QTest::newRow("a replacement IMPA not typeable") << "tweed" << none
                                                      << TypedEntries{{"abrir", "1"}, {"dcopcres", "9e99"}} << "dcopcres";
     QTest::newRow("guide answers damaged") << "tweed" << none << TypedEntries{{"guide", "01x"}} << "guide";

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void alreadyOpenMeansThisPatientsFile();
     void openIgnoresCancelAndOtherExtensions();
     void aBadFileLeavesTheTabAsItWas();
+    void aFileThatFailsACheckStaysToBePutRight();
     void missingTablesEndTheActionWithAnError();
     void aNameFromAFileCannotLeaveTheFolder_data();
     void aNameFromAFileCannotLeaveTheFolder();
@@ -311,6 +312,43 @@ void BoltonTabTest::aBadFileLeavesTheTabAsItWas()
         QCOMPARE(f.allTexts(), typed);
         QCOMPARE(f.result("diag12"), diagnosis);
     }
+}
+
+void BoltonTabTest::aFileThatFailsACheckStaysToBePutRight()
+{
+    BoltonFixture f;
+    BoltonRecord r;
+    r.patient = QStringLiteral("ANA MARIA");
+    for (int i = 0; i < 12; ++i) {
+        r.maxilla[i] = QLatin1String(kMaxilla[i]);
+        r.mandible[i] = QLatin1String(kMandible[i]);
+    }
+    r.mandible[9].clear();  // i10; no molars either
+    replaceFile(f.analyses(QStringLiteral("ANA MARIA.bol")), r.toBytes());
+    f.desktop.chosenFiles = {f.analyses(QStringLiteral("ANA MARIA.bol"))};
+    f.button("babrir")->click();
+    // Its check's warning alone, over the file's entries, open to be put right.
+    QCOMPARE(f.messenger.boxes.size(), 1);
+    QCOMPARE(f.messenger.last().icon, Messenger::Icon::Warning);
+    QCOMPARE(f.messenger.last().title, QStringLiteral("Bolton Analysis"));
+    QCOMPARE(f.messenger.last().lines, QStringList{QStringLiteral("All fields must be filled in before calculating!")});
+    QCOMPARE(f.field(QStringLiteral("bpaciente"))->text(), QStringLiteral("ANA MARIA"));
+    QCOMPARE(f.field(QStringLiteral("s01"))->text(), QStringLiteral("10.2"));
+    QCOMPARE(f.result("sup12res"), QString());
+    QVERIFY(f.opened());
+    QVERIFY(!f.widthsLocked());
+    QVERIFY(f.button("bCalcular")->isEnabled());
+    QCOMPARE(f.boltonCount(), 0);
+
+    // Put right, it is still the file's analysis: no molars' question, NEW kept.
+    f.field(QStringLiteral("i10"))->setText(QStringLiteral("7.0"));
+    f.button("bCalcular")->click();
+    QCOMPARE(f.messenger.boxes.size(), 1);
+    QCOMPARE(f.result("diag12"), QStringLiteral("Excessive mandibular\rdiscrepancy of 1.2mm"));
+    QVERIFY(f.widthsLocked());
+    QVERIFY(!f.transferLocked());
+    QCOMPARE(f.button("blimpar")->text(), QStringLiteral("NEW"));
+    QCOMPARE(f.boltonCount(), 1);
 }
 
 void BoltonTabTest::missingTablesEndTheActionWithAnError()
