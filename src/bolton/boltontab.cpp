@@ -1,5 +1,4 @@
 #include "bolton/boltontab.h"
-#include "common/patientfile.h"
 
 #include "common/usagestats.h"
 #include "bolton/boltonanalysis.h"
