@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/pages.h"
 #include "app/referencestab.h"
 #include "common/usagestats.h"
 #include "bolton/boltontab.h"
@@ -32,21 +33,6 @@ namespace vel {
 namespace {
 
 constexpr QSize kClientSize{1016, 692};
-
-struct TabSpec {
-    Page page;
-    const char* name;
-    const char* caption;
-};
-
-constexpr TabSpec kTabs[] = {
-    {Page::References, "TabSheet3", "References"},
-    {Page::Tweed, "TabSheet1", "Tweed Analysis"},
-    {Page::Bolton, "TabSheet2", "Bolton Analysis"},
-    {Page::Steiner, "TabSheet6", "Steiner Analysis"},
-    {Page::Outline, "TabSheet5", "Treatment Outline"},
-    {Page::History, "TabSheet4", "Treatment History"},
-};
 
 const QString kMakerSite = QStringLiteral("https://velmora.example");
 const QString kContactMail = QStringLiteral(
@@ -115,8 +101,8 @@ MainWindow::MainWindow(WorkingFolder folder, Messenger& messenger, Desktop& desk
 
     services_ = std::make_unique<TabServices>(
         TabServices{folder_, messenger_, desktop_, [this] { return activeCaption(); }, emptyMenu_});
-    for (const TabSpec& spec : kTabs) {
-        auto* lazy = new LazyPage(QLatin1String(spec.name), [this, p = spec.page] { return makeTab(p); });
+    for (const PageSpec& spec : pageSpecs()) {
+        auto* lazy = new LazyPage(QLatin1String(spec.tabName), [this, p = spec.page] { return makeTab(p); });
         pages_.insert(spec.page, lazy);
         tabs_->addTab(lazy, QString::fromLatin1(spec.caption));
     }
@@ -168,12 +154,8 @@ void MainWindow::buildMenus()
 
     QMenu* modules = menuBar()->addMenu(QStringLiteral("&Modules"));
     modules->setObjectName(QStringLiteral("menuModules"));
-    add(modules, "moduleReferences", QStringLiteral("&References"), [this] { openModule(Page::References); });
-    add(modules, "moduleTweed", QStringLiteral("&Tweed Analysis"), [this] { openModule(Page::Tweed); });
-    add(modules, "moduleBolton", QStringLiteral("&Bolton Analysis"), [this] { openModule(Page::Bolton); });
-    add(modules, "moduleSteiner", QStringLiteral("&Steiner Analysis"), [this] { openModule(Page::Steiner); });
-    add(modules, "moduleOutline", QStringLiteral("Treatment &Outline"), [this] { openModule(Page::Outline); });
-    add(modules, "moduleHistory", QStringLiteral("Tr&eatment History"), [this] { openModule(Page::History); });
+    for (const PageSpec& spec : pageSpecs())
+        add(modules, spec.moduleName, QString::fromLatin1(spec.moduleText), [this, p = spec.page] { openModule(p); });
     modules->addSeparator();
     add(modules, "moduleProgress", QStringLiteral("Treatment &Progress..."), [this] { showProgress(); });
 
@@ -336,7 +318,7 @@ void MainWindow::onUserTabChange(int index)
     if (index == indexOf(Page::References)) {
         refs->showReferences();
     } else {
-        tabs_->setTabText(indexOf(Page::References), QStringLiteral("References"));
+        tabs_->setTabText(indexOf(Page::References), captionOf(Page::References));
         refs->hideViews();
     }
 }

@@ -1,25 +1,12 @@
 #include "app/recoverykeeper.h"
 
+#include "app/pages.h"
 #include "common/fileio.h"
 #include "common/messenger.h"
 
 #include <QFileInfo>
 
 namespace vel {
-
-namespace {
-
-struct Kept {
-    Page page;
-    const char* key;
-};
-
-constexpr Kept kKept[] = {
-    {Page::Tweed, "tweed"}, {Page::Bolton, "bolton"}, {Page::Steiner, "steiner"},
-    {Page::Outline, "outline"}, {Page::History, "history"},
-};
-
-}  // namespace
 
 RecoveryKeeper::RecoveryKeeper(const WorkingFolder& folder, Messenger& messenger, QObject* parent)
     : QObject(parent), folder_(folder), messenger_(messenger)
@@ -31,18 +18,15 @@ RecoveryKeeper::RecoveryKeeper(const WorkingFolder& folder, Messenger& messenger
 
 QString RecoveryKeeper::keyOf(Page p)
 {
-    for (const Kept& k : kKept) {
-        if (k.page == p)
-            return QLatin1String(k.key);
-    }
-    return {};
+    const char* key = pageSpec(p).recoveryKey;
+    return key ? QString::fromLatin1(key) : QString();
 }
 
 std::optional<Page> RecoveryKeeper::pageOf(const QString& key)
 {
-    for (const Kept& k : kKept) {
-        if (key == QLatin1String(k.key))
-            return k.page;
+    for (const PageSpec& spec : pageSpecs()) {
+        if (spec.recoveryKey && key == QLatin1String(spec.recoveryKey))
+            return spec.page;
     }
     return std::nullopt;
 }
@@ -50,8 +34,10 @@ std::optional<Page> RecoveryKeeper::pageOf(const QString& key)
 QStringList RecoveryKeeper::keys()
 {
     QStringList keys;
-    for (const Kept& k : kKept)
-        keys.append(QLatin1String(k.key));
+    for (const PageSpec& spec : pageSpecs()) {
+        if (spec.recoveryKey)
+            keys.append(QString::fromLatin1(spec.recoveryKey));
+    }
     return keys;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/resources.h"
 #include "app/mainwindow.h"
+#include "app/pages.h"
 #include "bolton/boltontab.h"
 #include "app/referencestab.h"
 #include "guidance/guidewindow.h"
@@ -88,15 +89,7 @@ void Shell::choose(SplashWindow::Choice choice)
     else if (choice == Choice::References)
         refs->showReferences();
 
-    switch (choice) {
-    case Choice::Abstract:
-    case Choice::References: mainWindow()->setCurrentPage(Page::References); break;
-    case Choice::Tweed: mainWindow()->setCurrentPage(Page::Tweed); break;
-    case Choice::Bolton: mainWindow()->setCurrentPage(Page::Bolton); break;
-    case Choice::Steiner: mainWindow()->setCurrentPage(Page::Steiner); break;
-    case Choice::Outline: mainWindow()->setCurrentPage(Page::Outline); break;
-    case Choice::History: mainWindow()->setCurrentPage(Page::History); break;
-    }
+    mainWindow()->setCurrentPage(pageChosen(choice));
     if (Session::isSmall(desktop_.displayMode()))
         mainWindow()->setScrollable(true);
     if (choice == Choice::Abstract)
@@ -109,7 +102,7 @@ void Shell::backToLauncher()
 {
     tray_->restoreItem()->setEnabled(false);
     tray_->hideItem()->setEnabled(false);
-    mainWindow()->pages()->setTabText(mainWindow()->indexOf(Page::References), QStringLiteral("References"));
+    mainWindow()->pages()->setTabText(mainWindow()->indexOf(Page::References), captionOf(Page::References));
     mainWindow()->hide();
     mainWindow()->references()->hideViews();
     mainWindow()->setEnabled(false);
@@ -290,17 +283,7 @@ void Shell::offerRecovery()
         recovery_.adopt(p, tab, tab->recoveryCopy());
     }
     folder.releaseClaims();
-    constexpr std::pair<Page, SplashWindow::Choice> kChoices[] = {
-        {Page::Tweed, SplashWindow::Choice::Tweed},     {Page::Bolton, SplashWindow::Choice::Bolton},
-        {Page::Steiner, SplashWindow::Choice::Steiner}, {Page::Outline, SplashWindow::Choice::Outline},
-        {Page::History, SplashWindow::Choice::History},
-    };
-    for (const auto& [p, choice] : kChoices) {
-        if (p == usable.constFirst().first) {
-            choose(choice);
-            break;
-        }
-    }
+    choose(pageSpec(usable.constFirst().first).choice);
 }
 
 void Shell::trayDoubleClicked()

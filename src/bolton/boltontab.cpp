@@ -66,7 +66,6 @@ BoltonTab::BoltonTab(const TabServices& services, QWidget* parent)
     : TabPage(services, parent)
 {
     setObjectName(QStringLiteral("TabSheet2"));
-    offerFileOperations(this, NewRuns::Twice);
 
     plain(this, QStringLiteral("Patient"), {8, 10, 48, 24});
     // No longer than the file keeps: SAVE would cut the rest off unseen.

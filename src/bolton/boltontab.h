@@ -32,12 +32,12 @@ public:
     explicit BoltonTab(const TabServices& services, QWidget* parent = nullptr);
 
     void calculateClicked();
-    void newClicked();
-    void saveClicked();
-    void openClicked();
-    // OPEN on the file the dialog would have returned.
-    void openPath(const QString& path);
-    void printClicked();
+    bool offers(FileAction) const override { return true; }
+    void newClicked() override;
+    void saveClicked() override;
+    void openClicked() override;
+    void openPath(const QString& path) override;
+    void printClicked() override;
     QString patientName() const override;
     // Every control's text as shown, by name.
     QMap<QString, QString> controlTexts() const;
@@ -50,6 +50,7 @@ public:
     bool showsCalculation() const override;
 
 protected:
+    bool newActsAsBack() const override { return true; }
     QList<QWidget*> typedControls() const override;
     QString fileKind() const override { return kindCaption(FileKind::Bolton); }
     TypedEntries fileState() const override;

@@ -32,7 +32,6 @@ HistoryTab::HistoryTab(const TabServices& services, QWidget* parent)
     : TabPage(services, parent)
 {
     setObjectName(QStringLiteral("TabSheet4"));
-    offerFileOperations(this, NewRuns::Once);
     title_ = [] { return kTitle; };
 
     patient_ = notes::addPatientField(this, "plpaciente", messenger_, title_, emptyMenu_);

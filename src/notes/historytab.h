@@ -28,12 +28,12 @@ public:
     // Where the date of a new entry comes from (today, unless a test says otherwise).
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
 
-    void newClicked();
-    void saveClicked();
-    void openClicked();
-    // OPEN on the file the dialog would have returned.
-    void openPath(const QString& path);
-    void printClicked();
+    bool offers(FileAction) const override { return true; }
+    void newClicked() override;
+    void saveClicked() override;
+    void openClicked() override;
+    void openPath(const QString& path) override;
+    void printClicked() override;
     QString patientName() const override;
 
     EntryField* patient() const { return patient_; }

@@ -40,7 +40,6 @@ OutlineTab::OutlineTab(const TabServices& services, QWidget* parent)
     : TabPage(services, parent)
 {
     setObjectName(QStringLiteral("TabSheet5"));
-    offerFileOperations(this, NewRuns::Once);
     // Boxes name this tab even when they come up while another one is being
     // switched to (leaving the patient field that way runs its check).
     title_ = [] { return kTitle; };
@@ -100,7 +99,7 @@ void OutlineTab::newClicked()
     setSource({});
 }
 
-bool OutlineTab::saveClicked()
+bool OutlineTab::save()
 {
     if (patient_->text().isEmpty()) {
         messenger_.warning(kTitle, {notes::nameMissing()});
@@ -179,7 +178,7 @@ void OutlineTab::printClicked()
         return;
     }
     // What prints is what was stored: a SAVE that refused or failed prints nothing.
-    if (!saveClicked())
+    if (!save())
         return;
     if (!reports_)
         return;

@@ -24,13 +24,14 @@ class OutlineTab : public TabPage {
 public:
     explicit OutlineTab(const TabServices& services, QWidget* parent = nullptr);
 
-    void newClicked();
-    // True when the outline was stored; false when SAVE refused it.
-    bool saveClicked();
-    void openClicked();
-    // OPEN on the file the dialog would have returned.
-    void openPath(const QString& path);
-    void printClicked();
+    bool offers(FileAction) const override { return true; }
+    void newClicked() override;
+    void saveClicked() override { save(); }
+    // SAVE: true when the outline was stored; false when it refused it.
+    bool save();
+    void openClicked() override;
+    void openPath(const QString& path) override;
+    void printClicked() override;
     QString patientName() const override;
     // The existing-outline check when the patient field is left.
     void patientLeft();

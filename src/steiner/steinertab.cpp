@@ -42,7 +42,6 @@ SteinerTab::SteinerTab(const TabServices& services, QWidget* parent)
     : TabPage(services, parent)
 {
     setObjectName(QStringLiteral("TabSheet6"));
-    offer(FileAction::New, [this] { newClicked(); });
 
     auto* patientCaption = new QLabel(QStringLiteral("Patient"), this);
     patientCaption->setGeometry(8, 12, 48, 20);

@@ -25,8 +25,10 @@ public:
     explicit SteinerTab(const TabServices& services, QWidget* parent = nullptr);
 
     void calculateClicked();
+    // New alone of the File menu's items.
+    bool offers(FileAction action) const override { return action == FileAction::New; }
     // Resets the tab and loads the example case.
-    void newClicked();
+    void newClicked() override;
     // Chevron 5, the treatment goal individualised by the lower-arch balance.
     void okClicked();
 

@@ -107,7 +107,6 @@ TweedTab::TweedTab(const TabServices& services, QWidget* parent)
     : TabPage(services, parent)
 {
     setObjectName(QStringLiteral("TabSheet1"));
-    offerFileOperations(this, NewRuns::Twice);
     buildPatientRow();
     buildMeasurements();
     buildDifficulty();

@@ -53,13 +53,13 @@ public:
 
     // CALCULATE, or SPACE TX GUIDANCE once the analysis is accepted.
     void calculateClicked();
+    bool offers(FileAction) const override { return true; }
     // NEW, or BACK once the analysis is accepted.
-    void newClicked();
-    void saveClicked();
-    void openClicked();
-    // OPEN on the file the dialog would have returned.
-    void openPath(const QString& path);
-    void printClicked();
+    void newClicked() override;
+    void saveClicked() override;
+    void openClicked() override;
+    void openPath(const QString& path) override;
+    void printClicked() override;
     QString patientName() const override { return patient(); }
     // Every control's text as shown, by name (see ControlTexts).
     QMap<QString, QString> controlTexts() const;
@@ -74,6 +74,7 @@ public:
     DiagnosisPanel* diagnosis() const { return diagnosis_; }
 
 protected:
+    bool newActsAsBack() const override { return true; }
     QList<QWidget*> typedControls() const override;
     QString fileKind() const override { return stageWord(stage()); }
     TypedEntries fileState() const override;

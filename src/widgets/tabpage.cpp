@@ -167,13 +167,27 @@ QString TabPage::shownKind() const
     return shownKind_;
 }
 
+void TabPage::run(FileAction action)
+{
+    if (!offers(action))
+        return;
+    switch (action) {
+    case FileAction::New:
+        newClicked();
+        if (newActsAsBack())
+            newClicked();
+        break;
+    case FileAction::Open: openClicked(); break;
+    case FileAction::Save: saveClicked(); break;
+    case FileAction::Print: printClicked(); break;
+    }
+}
+
 void TabPage::openFile(const QString& path)
 {
-    if (!openPath_)
-        return;
     forAnotherWindow_ = true;
     const auto reset = qScopeGuard([this] { forAnotherWindow_ = false; });
-    openPath_(path);
+    openPath(path);
 }
 
 bool TabPage::showsUnchanged(const QString& path) const

@@ -9,7 +9,6 @@
 
 class QMenu;
 
-#include <array>
 #include <functional>
 
 namespace vel {
@@ -36,8 +35,8 @@ struct TabServices {
 };
 
 // A tab of the main window. The File menu forwards New, Open, Save and Print
-// to the active tab; a tab that does not offer one answers "Action not
-// available!" through the main window.
+// to the active tab's NEW, OPEN, SAVE and PRINT; a tab that does not offer
+// one answers "Action not available!" through the main window.
 class TabPage : public QWidget {
     Q_OBJECT
 public:
@@ -50,14 +49,25 @@ public:
           emptyMenu_(services.emptyMenu)
     {
     }
-    bool offers(FileAction action) const { return bool(operations_[index(action)]); }
+    // The File menu's items the tab answers with its own buttons.
+    virtual bool offers(FileAction action) const
+    {
+        Q_UNUSED(action)
+        return false;
+    }
+    // A File menu item the tab offers; nothing for one it does not.
+    void run(FileAction action);
+    // The tab's NEW, OPEN, SAVE and PRINT as its buttons run them; a tab
+    // overrides those it has and offers.
+    virtual void newClicked() {}
+    virtual void openClicked() {}
+    virtual void saveClicked() {}
+    virtual void printClicked() {}
+    // OPEN on the file the dialog would have returned; nothing for a tab
+    // that opens no file.
+    virtual void openPath(const QString& path) { Q_UNUSED(path) }
     // The engine a tab's PRINT hands its report to; tabs that print nothing ignore it.
     void setReports(ReportEngine* reports) { reports_ = reports; }
-    void run(FileAction action)
-    {
-        if (const auto& operation = operations_[index(action)])
-            operation();
-    }
     // OPEN on this file instead of the one the dialog would return: every
     // check, message and state of OPEN stays, but for the refusal of the
     // file already open, which the window that asks has settled (it shows
@@ -101,9 +111,6 @@ protected:
     QMenu* emptyMenu_;
     ReportEngine* reports_ = nullptr;
 
-    // The tab's own operation behind a File menu item.
-    void offer(FileAction action, std::function<void()> operation) { operations_[index(action)] = std::move(operation); }
-
     // The controls the clinician types into or ticks (line edits, text
     // boxes, radio buttons, check boxes), in the order a restore sets them.
     virtual QList<QWidget*> typedControls() const { return {}; }
@@ -125,23 +132,9 @@ protected:
     // The tab shows no file any more (NEW).
     void markNoFileShown();
 
-    // New, Open, Save and Print as the tab's NEW, OPEN, SAVE and PRINT. Where
-    // NEW acts as BACK while results are shown, New runs it twice, so that
-    // the menu item always ends in a cleared tab.
-    enum class NewRuns { Once, Twice };
-    template <typename Page>
-    void offerFileOperations(Page* page, NewRuns runs)
-    {
-        offer(FileAction::New, [page, runs] {
-            page->newClicked();
-            if (runs == NewRuns::Twice)
-                page->newClicked();
-        });
-        offer(FileAction::Open, [page] { page->openClicked(); });
-        offer(FileAction::Save, [page] { page->saveClicked(); });
-        offer(FileAction::Print, [page] { page->printClicked(); });
-        openPath_ = [page](const QString& path) { page->openPath(path); };
-    }
+    // NEW acts as BACK while results are shown: the File menu's New then runs
+    // it twice, so that the item always ends in a cleared tab.
+    virtual bool newActsAsBack() const { return false; }
 
 Q_SIGNALS:
     // The tab's EXIT button.
@@ -152,11 +145,8 @@ Q_SIGNALS:
     void fileShown();
 
 private:
-    static std::size_t index(FileAction action) { return static_cast<std::size_t>(action); }
     void changed();
 
-    std::array<std::function<void()>, 4> operations_;
-    std::function<void(const QString&)> openPath_;
     TypedEntries empty_;
     TypedEntries saved_;
     QString shownPatient_;

@@ -149,7 +149,7 @@ void DeskTest::titleNamesThePatientItsFileAndUnsavedWork()
     outline->patient()->setText(QStringLiteral("ANA"));
     outline->memo()->setPlainText(QStringLiteral("Class II, headgear."));
     QCOMPARE(f.title(), QStringLiteral("ANA[*]") + kDash);
-    QVERIFY(outline->saveClicked());
+    QVERIFY(outline->save());
     QCOMPARE(f.title(), QStringLiteral("ANA (Treatment Outline)") + kDash);
     outline->memo()->appendPlainText(QStringLiteral("Review in June."));
     QCOMPARE(f.title(), QStringLiteral("ANA (Treatment Outline)[*]") + kDash);

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void launcherButtonsOpenTheirTab_data();
     void launcherButtonsOpenTheirTab();
     void abstractViewAndTheTabChangeRule();
+    void modulesMenuReachesEveryTab();
     void menuReturnsToTheLauncher();
     void trayHidesRestoresAndAnimates();
     void withoutATrayMinimisingIsOrdinary();
@@ -229,6 +231,34 @@ void ShellTest::abstractViewAndTheTabChangeRule()
     f.trigger("moduleReferences");
     QCOMPARE(f.tabs()->currentWidget()->objectName(), QStringLiteral("TabSheet3"));
     QVERIFY(f.referencesShown());
+}
+
+void ShellTest::modulesMenuReachesEveryTab()
+{
+    Fixture f;
+    f.openFromLauncher("Button3");
+    auto* modules = f.main()->findChild<QMenu*>(QStringLiteral("menuModules"));
+    QVERIFY(modules);
+    QStringList items;
+    for (const QAction* a : modules->actions())
+        items << (a->isSeparator() ? QStringLiteral("-")
+                                   : a->objectName() + QLatin1Char('=') + a->text() + QLatin1Char('=')
+                                         + a->shortcut().toString());
+    QCOMPARE(items, (QStringList{"moduleReferences=&References=", "moduleTweed=&Tweed Analysis=",
+                                 "moduleBolton=&Bolton Analysis=", "moduleSteiner=&Steiner Analysis=",
+                                 "moduleOutline=Treatment &Outline=", "moduleHistory=Tr&eatment History=", "-",
+                                 "moduleProgress=Treatment &Progress...="}));
+
+    // Each page's item makes the tab it names the active one, whichever was.
+    for (int from : {0, 5}) {
+        for (QAction* a : modules->actions()) {
+            if (a->isSeparator() || a->objectName() == QLatin1String("moduleProgress"))
+                continue;
+            f.tabs()->setCurrentIndex(from);
+            a->trigger();
+            QCOMPARE(f.currentCaption(), QString(a->text()).remove(QLatin1Char('&')));
+        }
+    }
 }
 
 void ShellTest::menuReturnsToTheLauncher()

@@ -407,7 +407,7 @@ void NotesTest::saveKeepsToTheCapOpenReads()
     } else {
         if (existing) {
             f.typeOutline(QStringLiteral("ANA"), QStringLiteral("as saved"));
-            QVERIFY(f.outline()->saveClicked());
+            QVERIFY(f.outline()->save());
             before = f.bytes(name);
         }
         f.typeOutline(QStringLiteral("ANA"), linesOfSize(size - 5));
