@@ -421,22 +421,6 @@ void MainWindow::hideEvent(QHideEvent* event)
     QMainWindow::hideEvent(event);
 }
 
-namespace {
-
-// The page a kind of file opens in.
-Page pageOf(FileKind kind)
-{
-    switch (kind) {
-    case FileKind::Tweed: return Page::Tweed;
-    case FileKind::Bolton: return Page::Bolton;
-    case FileKind::Outline: return Page::Outline;
-    case FileKind::History: return Page::History;
-    }
-    return Page::Tweed;
-}
-
-}  // namespace
-
 void MainWindow::openPatientFile(const QString& path)
 {
     if (const auto name = classify(QFileInfo(path).fileName()))
@@ -448,7 +432,7 @@ void MainWindow::openPatientFile(const QString& path, const PatientFileName& nam
     // Only while the clinician could press OPEN: not behind a secondary window.
     if (!isEnabled())
         return;
-    const Page p = pageOf(name.kind);
+    const Page p = pageOpening(name.kind);
     openModule(p);
     raise();
     activateWindow();

@@ -7,15 +7,15 @@ namespace {
 using Choice = SplashWindow::Choice;
 
 constexpr PageSpec kPages[] = {
-    {Page::References, "TabSheet3", "References", "moduleReferences", "&References", Choice::References, nullptr},
-    {Page::Tweed, "TabSheet1", "Tweed Analysis", "moduleTweed", "&Tweed Analysis", Choice::Tweed, "tweed"},
-    {Page::Bolton, "TabSheet2", "Bolton Analysis", "moduleBolton", "&Bolton Analysis", Choice::Bolton, "bolton"},
+    {Page::References, "TabSheet3", "References", "moduleReferences", "&References", Choice::References, nullptr, std::nullopt},
+    {Page::Tweed, "TabSheet1", "Tweed Analysis", "moduleTweed", "&Tweed Analysis", Choice::Tweed, "tweed", FileKind::Tweed},
+    {Page::Bolton, "TabSheet2", "Bolton Analysis", "moduleBolton", "&Bolton Analysis", Choice::Bolton, "bolton", FileKind::Bolton},
     {Page::Steiner, "TabSheet6", "Steiner Analysis", "moduleSteiner", "&Steiner Analysis", Choice::Steiner,
-     "steiner"},
+     "steiner", std::nullopt},
     {Page::Outline, "TabSheet5", "Treatment Outline", "moduleOutline", "Treatment &Outline", Choice::Outline,
-     "outline"},
+     "outline", FileKind::Outline},
     {Page::History, "TabSheet4", "Treatment History", "moduleHistory", "Tr&eatment History", Choice::History,
-     "history"},
+     "history", FileKind::History},
 };
 
 // pageSpec indexes the table by the page.
@@ -30,6 +30,20 @@ constexpr bool inPageOrder()
     return true;
 }
 static_assert(inPageOrder(), "every page once, in the order of Page");
+
+// Every kind of patient file opens on exactly one page.
+constexpr bool everyKindOnOnePage()
+{
+    for (const FileKind kind : kFileKinds) {
+        int pages = 0;
+        for (const PageSpec& spec : kPages)
+            pages += spec.files == kind ? 1 : 0;
+        if (pages != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(everyKindOnOnePage(), "each kind of patient file opens on one page");
 
 }  // namespace
 
@@ -57,6 +71,19 @@ Page pageChosen(SplashWindow::Choice choice)
             return spec.page;
     }
     return Page::References;
+}
+
+}  // namespace vel
+
+namespace vel {
+
+Page pageOpening(FileKind kind)
+{
+    for (const PageSpec& spec : kPages) {
+        if (spec.files == kind)
+            return spec.page;
+    }
+    return Page::Tweed;
 }
 
 }  // namespace vel

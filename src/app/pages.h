@@ -1,9 +1,11 @@
 #pragma once
 #include "app/splashwindow.h"
+#include "common/patientfile.h"
 #include "widgets/tabpage.h"
 
 #include <QString>
 
+#include <optional>
 #include <span>
 
 namespace vel {
@@ -19,6 +21,7 @@ struct PageSpec {
     const char* moduleText;  // that item's text, its mnemonic marked; no item has a shortcut
     SplashWindow::Choice choice;
     const char* recoveryKey;  // null for a page that keeps no copy
+    std::optional<FileKind> files;  // the kind of patient file the page opens
 };
 
 // Every page once, in the order of the page control and of the Modules menu.
@@ -28,5 +31,7 @@ QString captionOf(Page p);
 // The page a launcher button opens: ABSTRACT opens the References page on its
 // other view.
 Page pageChosen(SplashWindow::Choice choice);
+// The page that opens a patient file of this kind.
+Page pageOpening(FileKind kind);
 
 }  // namespace vel
