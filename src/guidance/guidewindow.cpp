@@ -1,6 +1,5 @@
 #include "guidance/guidewindow.h"
 
-#include "common/usagestats.h"
 #include "common/actionguard.h"
 #include "common/messenger.h"
 
@@ -29,10 +28,8 @@ void offer(QCheckBox* box, bool shown)
 
 }  // namespace
 
-GuideWindow::GuideWindow(WorkingFolder folder, Messenger& messenger, QWidget* parent)
-    : SecondaryWindow(QStringLiteral("TForm3"), kTitle, QSize(436, 558), parent),
-      folder_(std::move(folder)),
-      messenger_(messenger)
+GuideWindow::GuideWindow(Messenger& messenger, QWidget* parent)
+    : SecondaryWindow(QStringLiteral("TForm3"), kTitle, QSize(436, 558), parent), messenger_(messenger)
 {
     auto* group = new QGroupBox(QStringLiteral("Answer the questions below to complement the Diagnostic:"), this);
     group->setGeometry(8, 8, 420, 490);
@@ -259,24 +256,26 @@ void GuideWindow::cancelClicked()
 
 void GuideWindow::guidanceClicked()
 {
-    const GuideAnswers a = answers();
-    const QString warning = validateAnswers(a);
+    // The target runs the guidance; the guide asks again where it warns.
+    const QString warning = target_ ? target_->applyGuidance(answers()) : QString();
     if (!warning.isEmpty()) {
         messenger_.warning(kTitle, {warning});
         return;
     }
-    countUsage(folder_.stats(), UsageKind::Guidance, folder_.disk());
-    if (target_)
-        target_->applyGuidance(a);
     leave();
 }
 
 void GuideWindow::guidanceOnRestoredAnswers()
 {
-    // Only answers that fail the checks have something to ask.
-    if (!validateAnswers(answers()).isEmpty())
-        open();
-    guidanceClicked();
+    const QString warning = target_ ? target_->applyGuidance(answers()) : QString();
+    if (warning.isEmpty()) {
+        leave();
+        return;
+    }
+    // Only answers that fail the checks have something to ask: the guide
+    // comes up under the warning.
+    open();
+    messenger_.warning(kTitle, {warning});
 }
 
 }  // namespace vel
