@@ -166,31 +166,31 @@ void GuideWindow::wireReactions()
     }
     // The shared severity boxes: `media` is "Moderate" of three for an open
     // bite and "Mild" of two for a deep overbite; its caption tells which.
-    QCheckBox* media = b("media");
-    QCheckBox* severa = b("severa");
-    QCheckBox* suave = b("suave");
-    connect(media, &QCheckBox::toggled, this, [media, severa, suave](bool on) {
-        severa->setEnabled(!on);
-        if (media->text() == kModerate)
-            suave->setEnabled(!on);
+    QCheckBox* middle = b("media");
+    QCheckBox* severe = b("severa");
+    QCheckBox* mild = b("suave");
+    connect(middle, &QCheckBox::toggled, this, [middle, severe, mild](bool on) {
+        severe->setEnabled(!on);
+        if (middle->text() == kModerate)
+            mild->setEnabled(!on);
     });
-    connect(severa, &QCheckBox::toggled, this, [media, suave](bool on) {
-        media->setEnabled(!on);
-        if (media->text() == kModerate)
-            suave->setEnabled(!on);
+    connect(severe, &QCheckBox::toggled, this, [middle, mild](bool on) {
+        middle->setEnabled(!on);
+        if (middle->text() == kModerate)
+            mild->setEnabled(!on);
     });
-    QCheckBox* aberta = b("aberta");
-    connect(b("profunda"), &QCheckBox::toggled, this, [media, severa, aberta](bool on) {
+    QCheckBox* openBite = b("aberta");
+    connect(b("profunda"), &QCheckBox::toggled, this, [middle, severe, openBite](bool on) {
         if (on) {
-            media->setText(QStringLiteral("Mild"));
-            offer(media, true);
-            offer(severa, true);
-            aberta->setEnabled(false);
+            middle->setText(QStringLiteral("Mild"));
+            offer(middle, true);
+            offer(severe, true);
+            openBite->setEnabled(false);
         } else {
-            media->setText(kModerate);
-            offer(media, false);
-            offer(severa, false);
-            aberta->setEnabled(true);
+            middle->setText(kModerate);
+            offer(middle, false);
+            offer(severe, false);
+            openBite->setEnabled(true);
         }
     });
 
@@ -218,8 +218,9 @@ GuideAnswers GuideWindow::answers() const
     GuideAnswers a;
     for (const GuideAnswerControl& c : kGuideAnswerControls) {
         // Skeletal disharmony is the Yes of its pair of buttons.
-        a.*c.member = c.member == &GuideAnswers::clsim ? yes_->isChecked()
-                                                       : boxes_.value(QLatin1String(c.control))->isChecked();
+        a.*c.member = c.member == &GuideAnswers::skeletalDisharmony
+                          ? yes_->isChecked()
+                          : boxes_.value(QLatin1String(c.control))->isChecked();
     }
     return a;
 }
@@ -228,9 +229,9 @@ void GuideWindow::setAnswers(const GuideAnswers& a)
 {
     // Owners before their dependants, so each box is offered before it is
     // set: the skeletal question first, then the table's order.
-    (a.clsim ? yes_ : no_)->setChecked(true);
+    (a.skeletalDisharmony ? yes_ : no_)->setChecked(true);
     for (const GuideAnswerControl& c : kGuideAnswerControls) {
-        if (c.member == &GuideAnswers::clsim)
+        if (c.member == &GuideAnswers::skeletalDisharmony)
             continue;
         QCheckBox* box = boxes_.value(QLatin1String(c.control));
         const bool checked = a.*c.member;

@@ -10,19 +10,33 @@ using namespace vel;
 
 namespace {
 
-#define VEL_ANSWER(name) {QStringLiteral(#name), &GuideAnswers::name}
-
 // Rows name the checked answers by their control names, blank separated;
 // clsim absent means No is selected.
 GuideAnswers answersOf(const QString& checked)
 {
     static const QHash<QString, bool GuideAnswers::*> members = {
-        VEL_ANSWER(daapinh), VEL_ANSWER(menor),    VEL_ANSWER(maior),    VEL_ANSWER(dmapinh),
-        VEL_ANSWER(dmrel),   VEL_ANSWER(dmpro),    VEL_ANSWER(dpadq),    VEL_ANSWER(dpinadeq),
-        VEL_ANSWER(clsim),   VEL_ANSWER(horcl2),   VEL_ANSWER(direita),  VEL_ANSWER(esquerda),
-        VEL_ANSWER(sem),     VEL_ANSWER(horcl3),   VEL_ANSWER(aberta),   VEL_ANSWER(profunda),
-        VEL_ANSWER(suave),   VEL_ANSWER(media),    VEL_ANSWER(severa),   VEL_ANSWER(desarm),
-        VEL_ANSWER(dessuave), VEL_ANSWER(dessevera),
+        {QStringLiteral("daapinh"), &GuideAnswers::anteriorCrowding},
+        {QStringLiteral("menor"), &GuideAnswers::anteriorCrowdingUnder3mm},
+        {QStringLiteral("maior"), &GuideAnswers::anteriorCrowdingOver3mm},
+        {QStringLiteral("dmapinh"), &GuideAnswers::midarchCrowding},
+        {QStringLiteral("dmrel"), &GuideAnswers::molarsClassIIRelation},
+        {QStringLiteral("dmpro"), &GuideAnswers::maxillaryIncisorsProtrusion},
+        {QStringLiteral("dpadq"), &GuideAnswers::thirdMolarsAppropriate},
+        {QStringLiteral("dpinadeq"), &GuideAnswers::thirdMolarsInappropriate},
+        {QStringLiteral("clsim"), &GuideAnswers::skeletalDisharmony},
+        {QStringLiteral("horcl2"), &GuideAnswers::horizontalClassII},
+        {QStringLiteral("direita"), &GuideAnswers::rightSubdivision},
+        {QStringLiteral("esquerda"), &GuideAnswers::leftSubdivision},
+        {QStringLiteral("sem"), &GuideAnswers::noSubdivision},
+        {QStringLiteral("horcl3"), &GuideAnswers::horizontalClassIII},
+        {QStringLiteral("aberta"), &GuideAnswers::openBite},
+        {QStringLiteral("profunda"), &GuideAnswers::deepOverbite},
+        {QStringLiteral("suave"), &GuideAnswers::openBiteMild},
+        {QStringLiteral("media"), &GuideAnswers::verticalMiddle},
+        {QStringLiteral("severa"), &GuideAnswers::verticalSevere},
+        {QStringLiteral("desarm"), &GuideAnswers::facialDisharmony},
+        {QStringLiteral("dessuave"), &GuideAnswers::facialMild},
+        {QStringLiteral("dessevera"), &GuideAnswers::facialSevere},
     };
     GuideAnswers answers;
     for (const QString& name : checked.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -33,8 +47,6 @@ GuideAnswers answersOf(const QString& checked)
     }
     return answers;
 }
-
-#undef VEL_ANSWER
 
 // A line reads "[or ]text[|UL,UR/LL,LR]": the marks part appears when the
 // chart is drawn, or flagged "nochart:" when marks were written without it.
