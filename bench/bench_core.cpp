@@ -34,8 +34,9 @@ int main(int argc, char* argv[])
     for (int i = 0; i < 20; ++i)
         *fields[i] = values[i];
     vel::GuideAnswers answers;
-    answers.daapinh = answers.maior = answers.dpadq = answers.clsim = answers.horcl2 = answers.sem = true;
-    answers.aberta = answers.suave = answers.desarm = answers.dessuave = true;
+    answers.anteriorCrowding = answers.anteriorCrowdingOver3mm = answers.thirdMolarsAppropriate = true;
+    answers.skeletalDisharmony = answers.horizontalClassII = answers.noSubdivision = true;
+    answers.openBite = answers.openBiteMild = answers.facialDisharmony = answers.facialMild = true;
 
     constexpr int kCases = 20000;
     QElapsedTimer t;

@@ -92,7 +92,8 @@ QList<QByteArray> makeFolder(const QString& folder, int count)
     for (int i = 0; i < 20; ++i)
         t.entries[i] = QLatin1String(values[i]);
     t.guidance = true;
-    t.answers.dpadq = t.answers.clsim = t.answers.horcl2 = t.answers.sem = true;
+    t.answers.thirdMolarsAppropriate = t.answers.skeletalDisharmony = true;
+    t.answers.horizontalClassII = t.answers.noSubdivision = true;
     vel::BoltonRecord b;
     for (int i = 0; i < 12; ++i) {
         b.maxilla[i] = QStringLiteral("7.9");

@@ -164,7 +164,7 @@ MainWindow* Shell::mainWindow() const
 GuideWindow* Shell::guide() const
 {
     if (!guide_) {
-        guide_ = new GuideWindow(folder_, messenger_);
+        guide_ = new GuideWindow(messenger_);
         guide_->setOwner(mainWindow(), &gate_);
         guide_->setTarget(tweed_);
     }

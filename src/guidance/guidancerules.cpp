@@ -68,13 +68,13 @@ void anteriorBlock(Diagnosis& d, double a, const GuideAnswers& g)
         line.text = QStringLiteral("Non-Extraction");
         return;
     }
-    if (a > -5 && !g.daapinh)
+    if (a > -5 && !g.anteriorCrowding)
         k = marks("8", "8", "8", "8");
     else if (a > -5)
         k = marks("5", "5", "5", "5");
-    else if (a > -7 && g.menor)
+    else if (a > -7 && g.anteriorCrowdingUnder3mm)
         k = marks("4", "4", "5", "5");
-    else if (a > -7 && g.maior)
+    else if (a > -7 && g.anteriorCrowdingOver3mm)
         k = marks("4", "4", "4", "4");
     else if (a > -15)
         k = marks("4", "4", "4", "4");
@@ -91,18 +91,18 @@ void midarchBlock(Diagnosis& d, double m, const GuideAnswers& g)
         d.midarch[0].text = QStringLiteral("Non-Extraction");
         return;
     }
-    if (m > -5 && !g.dmapinh) {
+    if (m > -5 && !g.midarchCrowding) {
         k = marks("8", "8", "8", "8");
-        if (g.dmrel) {
+        if (g.molarsClassIIRelation) {
             const Marks second = marks("4", "4", "5", "5");
             write(d.midarch[1], kExtract, &second);
             d.midarch[1].orBefore = true;
         }
-    } else if (m > -5 && g.dmrel) {
+    } else if (m > -5 && g.molarsClassIIRelation) {
         k = marks("4", "4", "5", "5");
     } else if (m > -5) {
         return;  // crowding without a Class II molar relation: no suggestion
-    } else if (m > -7 && g.dmpro) {
+    } else if (m > -7 && g.maxillaryIncisorsProtrusion) {
         k = marks("4", "4", "5", "5");
     } else if (m > -7) {
         k = marks("5", "5", "5", "5");
@@ -116,7 +116,7 @@ void midarchBlock(Diagnosis& d, double m, const GuideAnswers& g)
 void posteriorBlock(Diagnosis& d, double p, const GuideAnswers& g)
 {
     d.posteriorCaption = true;
-    if (p > -5 && g.dpadq) {
+    if (p > -5 && g.thirdMolarsAppropriate) {
         d.posterior.text = QStringLiteral("Await full development of the\rthird molars");
         return;
     }
@@ -130,8 +130,8 @@ void horizontal(Diagnosis& d, double anb, const GuideAnswers& g)
         write(d.skeletal[0], text, k);
         d.skeletalCaption = true;
     };
-    if (g.horcl2) {
-        if (anb >= 3 && anb < 5 && g.sem) {
+    if (g.horizontalClassII) {
+        if (anb >= 3 && anb < 5 && g.noSubdivision) {
             const Marks first = marks("8", "8", "8", "8");
             const Marks second = marks("4", "4", "", "");
             const Marks third = marks("4", "4", "5", "5");
@@ -140,7 +140,7 @@ void horizontal(Diagnosis& d, double anb, const GuideAnswers& g)
             write(d.skeletal[2], kExtract, &third);
             d.skeletal[1].orBefore = true;
             d.skeletal[2].orBefore = true;
-        } else if (anb >= 3 && anb < 5 && g.direita) {
+        } else if (anb >= 3 && anb < 5 && g.rightSubdivision) {
             const Marks k = marks("4", "4", "5", "4");
             line1(kExtract, &k);
         } else if (anb >= 3 && anb < 5) {
@@ -155,7 +155,7 @@ void horizontal(Diagnosis& d, double anb, const GuideAnswers& g)
         } else if (anb >= 12) {
             line1(kSurgery, nullptr);
         }
-    } else if (g.horcl3) {
+    } else if (g.horizontalClassIII) {
         if (anb > -5 && anb < 0) {
             const Marks k = marks("5", "5", "4", "4");
             line1(QStringLiteral("Consider extractions"), &k);
@@ -169,19 +169,19 @@ void vertical(Diagnosis& d, const GuideAnswers& g)
 {
     static const int searched[] = {3, 2, 1};
     const QString intrusive = QStringLiteral("Extractions and Intrusive\rdirectional force treatment");
-    if (g.aberta && g.suave) {
+    if (g.openBite && g.openBiteMild) {
         const Marks k = marks("4", "4", "4", "4");
         append(d, searched, intrusive, &k);
-    } else if (g.aberta && g.media) {
+    } else if (g.openBite && g.verticalMiddle) {
         const Marks k = marks("X", "X", "X", "X");
         append(d, searched, intrusive, &k);
-    } else if (g.aberta) {
+    } else if (g.openBite) {
         appendUnlessRepeated(d, searched, kSurgery);
-    } else if (g.profunda && g.media) {
+    } else if (g.deepOverbite && g.verticalMiddle) {
         const Marks k = marks("5", "5", "5", "5");
         append(d, searched,
                QStringLiteral("Extraction, distal tipping\rforces and Intrusive\rdirectional force treatment"), &k);
-    } else if (g.profunda) {
+    } else if (g.deepOverbite) {
         appendUnlessRepeated(
             d, searched,
             QStringLiteral("Bite plates, U and D elastics and\rother extrusive directional forces.\rSurgery and Orthodontics"));
@@ -191,23 +191,37 @@ void vertical(Diagnosis& d, const GuideAnswers& g)
 void facial(Diagnosis& d, const GuideAnswers& g)
 {
     static const int searched[] = {4, 3, 2, 1};
-    if (!g.desarm)
+    if (!g.facialDisharmony)
         return;
     appendUnlessRepeated(d, searched,
-                         g.dessuave ? QStringLiteral("Can be compensated by tooth\rpositioning") : kSurgery);
+                         g.facialMild ? QStringLiteral("Can be compensated by tooth\rpositioning") : kSurgery);
 }
 
 }  // namespace
 
 const GuideAnswerControl kGuideAnswerControls[22] = {
-    {"daapinh", &GuideAnswers::daapinh},     {"menor", &GuideAnswers::menor},       {"maior", &GuideAnswers::maior},
-    {"dmapinh", &GuideAnswers::dmapinh},     {"dmrel", &GuideAnswers::dmrel},       {"dmpro", &GuideAnswers::dmpro},
-    {"dpadq", &GuideAnswers::dpadq},         {"dpinadeq", &GuideAnswers::dpinadeq}, {"clsim", &GuideAnswers::clsim},
-    {"horcl2", &GuideAnswers::horcl2},       {"direita", &GuideAnswers::direita},   {"esquerda", &GuideAnswers::esquerda},
-    {"sem", &GuideAnswers::sem},             {"horcl3", &GuideAnswers::horcl3},     {"aberta", &GuideAnswers::aberta},
-    {"profunda", &GuideAnswers::profunda},   {"suave", &GuideAnswers::suave},       {"media", &GuideAnswers::media},
-    {"severa", &GuideAnswers::severa},       {"desarm", &GuideAnswers::desarm},     {"dessuave", &GuideAnswers::dessuave},
-    {"dessevera", &GuideAnswers::dessevera},
+    {"daapinh", &GuideAnswers::anteriorCrowding},
+    {"menor", &GuideAnswers::anteriorCrowdingUnder3mm},
+    {"maior", &GuideAnswers::anteriorCrowdingOver3mm},
+    {"dmapinh", &GuideAnswers::midarchCrowding},
+    {"dmrel", &GuideAnswers::molarsClassIIRelation},
+    {"dmpro", &GuideAnswers::maxillaryIncisorsProtrusion},
+    {"dpadq", &GuideAnswers::thirdMolarsAppropriate},
+    {"dpinadeq", &GuideAnswers::thirdMolarsInappropriate},
+    {"clsim", &GuideAnswers::skeletalDisharmony},
+    {"horcl2", &GuideAnswers::horizontalClassII},
+    {"direita", &GuideAnswers::rightSubdivision},
+    {"esquerda", &GuideAnswers::leftSubdivision},
+    {"sem", &GuideAnswers::noSubdivision},
+    {"horcl3", &GuideAnswers::horizontalClassIII},
+    {"aberta", &GuideAnswers::openBite},
+    {"profunda", &GuideAnswers::deepOverbite},
+    {"suave", &GuideAnswers::openBiteMild},
+    {"media", &GuideAnswers::verticalMiddle},
+    {"severa", &GuideAnswers::verticalSevere},
+    {"desarm", &GuideAnswers::facialDisharmony},
+    {"dessuave", &GuideAnswers::facialMild},
+    {"dessevera", &GuideAnswers::facialSevere},
 };
 
 QString answersText(const GuideAnswers& answers)
@@ -233,21 +247,21 @@ std::optional<GuideAnswers> answersFromText(const QString& text)
 
 QString validateAnswers(const GuideAnswers& g)
 {
-    if (g.daapinh && !g.menor && !g.maior)
+    if (g.anteriorCrowding && !g.anteriorCrowdingUnder3mm && !g.anteriorCrowdingOver3mm)
         return QStringLiteral(" A Crowding option must be checked! ");
-    if (!g.dpadq && !g.dpinadeq)
+    if (!g.thirdMolarsAppropriate && !g.thirdMolarsInappropriate)
         return QStringLiteral(" Third molars position must be checked!");
-    if (!g.clsim)
+    if (!g.skeletalDisharmony)
         return QString();
-    if (!g.horcl2 && !g.horcl3 && !g.aberta && !g.profunda && !g.desarm)
+    if (!g.horizontalClassII && !g.horizontalClassIII && !g.openBite && !g.deepOverbite && !g.facialDisharmony)
         return QStringLiteral("No Disharmony selected! If there is no skeletal disharmony, please Check NO!");
-    if (g.horcl2 && !g.direita && !g.esquerda && !g.sem)
+    if (g.horizontalClassII && !g.rightSubdivision && !g.leftSubdivision && !g.noSubdivision)
         return QStringLiteral(" Horizontal Class II subdivision was not selected!");
-    if (g.aberta && !g.suave && !g.media && !g.severa)
+    if (g.openBite && !g.openBiteMild && !g.verticalMiddle && !g.verticalSevere)
         return QStringLiteral(" Vertical disharmony - Open Bite was not selected!");
-    if (g.profunda && !g.media && !g.severa)
+    if (g.deepOverbite && !g.verticalMiddle && !g.verticalSevere)
         return QStringLiteral(" Vertical disharmony - Deep Overbite was not selected!");
-    if (g.desarm && !g.dessuave && !g.dessevera)
+    if (g.facialDisharmony && !g.facialMild && !g.facialSevere)
         return QStringLiteral(" Facial disharmony was not selected!");
     return QString();
 }
@@ -260,7 +274,7 @@ Diagnosis suggestDiagnosis(const GuidanceInputs& in, const GuideAnswers& g)
     posteriorBlock(d, textToReal(in.posterior), g);
     // With no skeletal disharmony the skeletal answers cannot count, even
     // if a damaged file left some of them checked.
-    if (g.clsim) {
+    if (g.skeletalDisharmony) {
         horizontal(d, textToReal(in.anb), g);
         vertical(d, g);
         facial(d, g);

@@ -8,30 +8,34 @@
 // Tweed results, into the suggested diagnosis.
 namespace vel {
 
-// The checked state of each answer of the guide, named after its control.
+// The checked state of each answer of the guide; kGuideAnswerControls names
+// the control that gives each one.
 struct GuideAnswers {
-    bool daapinh = false;   // anterior crowding
-    bool menor = false;     //   less than 3 mm
-    bool maior = false;     //   more than 3 mm
-    bool dmapinh = false;   // midarch crowding
-    bool dmrel = false;     // molars in Class II relation
-    bool dmpro = false;     // maxillary incisors protrusion
-    bool dpadq = false;     // third molars in appropriate position
-    bool dpinadeq = false;  // third molars in inappropriate position
-    bool clsim = false;     // skeletal disharmony present (clnao otherwise)
-    bool horcl2 = false;    // horizontal Class II
-    bool direita = false;   //   right subdivision
-    bool esquerda = false;  //   left subdivision
-    bool sem = false;       //   no subdivision
-    bool horcl3 = false;    // horizontal Class III
-    bool aberta = false;    // vertical: open bite
-    bool profunda = false;  // vertical: deep overbite
-    bool suave = false;     //   open bite mild
-    bool media = false;     //   open bite moderate; deep overbite mild
-    bool severa = false;    //   severe
-    bool desarm = false;    // facial disharmony
-    bool dessuave = false;  //   mild
-    bool dessevera = false; //   severe
+    bool anteriorCrowding = false;
+    bool anteriorCrowdingUnder3mm = false;
+    bool anteriorCrowdingOver3mm = false;
+    bool midarchCrowding = false;
+    bool molarsClassIIRelation = false;
+    bool maxillaryIncisorsProtrusion = false;
+    bool thirdMolarsAppropriate = false;
+    bool thirdMolarsInappropriate = false;
+    bool skeletalDisharmony = false;  // Yes of the skeletal question, No otherwise
+    bool horizontalClassII = false;
+    bool rightSubdivision = false;  // of the horizontal Class II
+    bool leftSubdivision = false;
+    bool noSubdivision = false;
+    bool horizontalClassIII = false;
+    bool openBite = false;
+    bool deepOverbite = false;
+    // The vertical severities: an open bite offers all three, "Mild",
+    // "Moderate" and "Severe"; a deep overbite only the last two, its
+    // "Mild" being the middle box.
+    bool openBiteMild = false;
+    bool verticalMiddle = false;  // open bite moderate; deep overbite mild
+    bool verticalSevere = false;
+    bool facialDisharmony = false;
+    bool facialMild = false;
+    bool facialSevere = false;
 
     friend bool operator==(const GuideAnswers&, const GuideAnswers&) = default;
 };

@@ -14,8 +14,10 @@ public:
     virtual QString patient() const = 0;
     // One of the six space entries the worksheet sums ("anaer" ... "anpep").
     virtual void setSpaceEntry(const QString& control, const QString& text) = 0;
-    // Fills the Suggested Diagnosis from the shown results and the answers.
-    virtual void applyGuidance(const GuideAnswers& answers) = 0;
+    // GUIDANCE on these answers: the warning when they fail the guide's
+    // checks, nothing counted or changed then; otherwise the count, the
+    // Suggested Diagnosis filled from the shown results, and an empty text.
+    virtual QString applyGuidance(const GuideAnswers& answers) = 0;
 };
 
 }  // namespace vel

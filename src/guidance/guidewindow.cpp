@@ -1,6 +1,5 @@
 #include "guidance/guidewindow.h"
 
-#include "common/usagestats.h"
 #include "common/actionguard.h"
 #include "common/messenger.h"
 
@@ -29,10 +28,8 @@ void offer(QCheckBox* box, bool shown)
 
 }  // namespace
 
-GuideWindow::GuideWindow(WorkingFolder folder, Messenger& messenger, QWidget* parent)
-    : SecondaryWindow(QStringLiteral("TForm3"), kTitle, QSize(436, 558), parent),
-      folder_(std::move(folder)),
-      messenger_(messenger)
+GuideWindow::GuideWindow(Messenger& messenger, QWidget* parent)
+    : SecondaryWindow(QStringLiteral("TForm3"), kTitle, QSize(436, 558), parent), messenger_(messenger)
 {
     auto* group = new QGroupBox(QStringLiteral("Answer the questions below to complement the Diagnostic:"), this);
     group->setGeometry(8, 8, 420, 490);
@@ -169,31 +166,31 @@ void GuideWindow::wireReactions()
     }
     // The shared severity boxes: `media` is "Moderate" of three for an open
     // bite and "Mild" of two for a deep overbite; its caption tells which.
-    QCheckBox* media = b("media");
-    QCheckBox* severa = b("severa");
-    QCheckBox* suave = b("suave");
-    connect(media, &QCheckBox::toggled, this, [media, severa, suave](bool on) {
-        severa->setEnabled(!on);
-        if (media->text() == kModerate)
-            suave->setEnabled(!on);
+    QCheckBox* middle = b("media");
+    QCheckBox* severe = b("severa");
+    QCheckBox* mild = b("suave");
+    connect(middle, &QCheckBox::toggled, this, [middle, severe, mild](bool on) {
+        severe->setEnabled(!on);
+        if (middle->text() == kModerate)
+            mild->setEnabled(!on);
     });
-    connect(severa, &QCheckBox::toggled, this, [media, suave](bool on) {
-        media->setEnabled(!on);
-        if (media->text() == kModerate)
-            suave->setEnabled(!on);
+    connect(severe, &QCheckBox::toggled, this, [middle, mild](bool on) {
+        middle->setEnabled(!on);
+        if (middle->text() == kModerate)
+            mild->setEnabled(!on);
     });
-    QCheckBox* aberta = b("aberta");
-    connect(b("profunda"), &QCheckBox::toggled, this, [media, severa, aberta](bool on) {
+    QCheckBox* openBite = b("aberta");
+    connect(b("profunda"), &QCheckBox::toggled, this, [middle, severe, openBite](bool on) {
         if (on) {
-            media->setText(QStringLiteral("Mild"));
-            offer(media, true);
-            offer(severa, true);
-            aberta->setEnabled(false);
+            middle->setText(QStringLiteral("Mild"));
+            offer(middle, true);
+            offer(severe, true);
+            openBite->setEnabled(false);
         } else {
-            media->setText(kModerate);
-            offer(media, false);
-            offer(severa, false);
-            aberta->setEnabled(true);
+            middle->setText(kModerate);
+            offer(middle, false);
+            offer(severe, false);
+            openBite->setEnabled(true);
         }
     });
 
@@ -221,8 +218,9 @@ GuideAnswers GuideWindow::answers() const
     GuideAnswers a;
     for (const GuideAnswerControl& c : kGuideAnswerControls) {
         // Skeletal disharmony is the Yes of its pair of buttons.
-        a.*c.member = c.member == &GuideAnswers::clsim ? yes_->isChecked()
-                                                       : boxes_.value(QLatin1String(c.control))->isChecked();
+        a.*c.member = c.member == &GuideAnswers::skeletalDisharmony
+                          ? yes_->isChecked()
+                          : boxes_.value(QLatin1String(c.control))->isChecked();
     }
     return a;
 }
@@ -231,9 +229,9 @@ void GuideWindow::setAnswers(const GuideAnswers& a)
 {
     // Owners before their dependants, so each box is offered before it is
     // set: the skeletal question first, then the table's order.
-    (a.clsim ? yes_ : no_)->setChecked(true);
+    (a.skeletalDisharmony ? yes_ : no_)->setChecked(true);
     for (const GuideAnswerControl& c : kGuideAnswerControls) {
-        if (c.member == &GuideAnswers::clsim)
+        if (c.member == &GuideAnswers::skeletalDisharmony)
             continue;
         QCheckBox* box = boxes_.value(QLatin1String(c.control));
         const bool checked = a.*c.member;
@@ -259,24 +257,26 @@ void GuideWindow::cancelClicked()
 
 void GuideWindow::guidanceClicked()
 {
-    const GuideAnswers a = answers();
-    const QString warning = validateAnswers(a);
+    // The target runs the guidance; the guide asks again where it warns.
+    const QString warning = target_ ? target_->applyGuidance(answers()) : QString();
     if (!warning.isEmpty()) {
         messenger_.warning(kTitle, {warning});
         return;
     }
-    countUsage(folder_.stats(), UsageKind::Guidance, folder_.disk());
-    if (target_)
-        target_->applyGuidance(a);
     leave();
 }
 
 void GuideWindow::guidanceOnRestoredAnswers()
 {
-    // Only answers that fail the checks have something to ask.
-    if (!validateAnswers(answers()).isEmpty())
-        open();
-    guidanceClicked();
+    const QString warning = target_ ? target_->applyGuidance(answers()) : QString();
+    if (warning.isEmpty()) {
+        leave();
+        return;
+    }
+    // Only answers that fail the checks have something to ask: the guide
+    // comes up under the warning.
+    open();
+    messenger_.warning(kTitle, {warning});
 }
 
 }  // namespace vel

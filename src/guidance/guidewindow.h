@@ -1,6 +1,5 @@
 #pragma once
 #include "widgets/secondarywindow.h"
-#include "common/workingfolder.h"
 #include "guidance/guidancerules.h"
 #include "guidance/guidancetarget.h"
 
@@ -20,7 +19,7 @@ class Messenger;
 class GuideWindow : public SecondaryWindow {
     Q_OBJECT
 public:
-    GuideWindow(WorkingFolder folder, Messenger& messenger, QWidget* parent = nullptr);
+    explicit GuideWindow(Messenger& messenger, QWidget* parent = nullptr);
 
     void setTarget(GuidanceTarget* target) { target_ = target; }
 
@@ -33,7 +32,9 @@ public:
     // NEW: forgets every answer; the guide stays as it is.
     void newClicked();
     void cancelClicked();
-    // GUIDANCE: validates, counts and fills the target's Suggested Diagnosis.
+    // GUIDANCE: hands the answers to the target, which checks them and fills
+    // its Suggested Diagnosis; the guide shows the warning of answers that
+    // fail the checks and stays, or leaves.
     void guidanceClicked();
     // GUIDANCE on the answers a Tweed file restored, without the guide ever
     // showing; answers that fail the checks bring it up, warning and all,
@@ -44,7 +45,6 @@ private:
     QCheckBox* addBox(const char* name, const char* caption, int x, int y, bool shown);
     void wireReactions();
 
-    WorkingFolder folder_;
     Messenger& messenger_;
     GuidanceTarget* target_ = nullptr;
     QWidget* group_ = nullptr;

@@ -3,9 +3,9 @@
 #include "bolton/boltontransfer.h"
 #include "common/actionguard.h"
 #include "common/messenger.h"
-#include "common/textconv.h"
 #include "entry/entryfield.h"
 #include "guidance/guidancetarget.h"
+#include "guidance/worksheetsums.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -17,20 +17,11 @@ namespace {
 
 const QString kTitle = QStringLiteral("Total Space Analysis");
 
-enum class Area { Posterior, Midarch, Anterior };
-
-// The sixteen lower teeth, third molar to third molar, and where IMPORT
-// takes each width from on the Bolton tab.
-struct Tooth {
-    Area area;
-    const char* boltonSource;
-};
-
-constexpr Tooth kTeeth[16] = {
-    {Area::Posterior, "termole"}, {Area::Posterior, "segmole"}, {Area::Midarch, "i01"},  {Area::Midarch, "i02"},
-    {Area::Midarch, "i03"},       {Area::Anterior, "i04"},      {Area::Anterior, "i05"}, {Area::Anterior, "i06"},
-    {Area::Anterior, "i07"},      {Area::Anterior, "i08"},      {Area::Anterior, "i09"}, {Area::Midarch, "i10"},
-    {Area::Midarch, "i11"},       {Area::Midarch, "i12"},       {Area::Posterior, "segmold"}, {Area::Posterior, "termold"},
+// Where IMPORT takes each tooth's width from on the Bolton tab, third molar
+// to third molar.
+constexpr const char* kBoltonSources[16] = {
+    "termole", "segmole", "i01", "i02", "i03", "i04", "i05", "i06",
+    "i07",     "i08",     "i09", "i10", "i11", "i12", "segmold", "termold",
 };
 
 // The area groups left to right: first tooth, last tooth, available field.
@@ -51,12 +42,12 @@ constexpr int kPitch = 42;
 constexpr int kGap = 8;  // between neighbouring areas, where the dotted line runs
 constexpr int kFieldWidth = 38;
 
-QColor areaColour(Area area)
+QColor areaColour(SpaceArea area)
 {
     switch (area) {
-    case Area::Posterior: return QColor(255, 0, 0);
-    case Area::Anterior: return QColor(0, 0, 255);
-    case Area::Midarch: break;
+    case SpaceArea::Posterior: return QColor(255, 0, 0);
+    case SpaceArea::Anterior: return QColor(0, 0, 255);
+    case SpaceArea::Midarch: break;
     }
     return QColor(0, 0, 0);
 }
@@ -97,14 +88,15 @@ WorksheetWindow::WorksheetWindow(Messenger& messenger, QWidget* parent)
 
     QFont bold = font();
     bold.setBold(true);
-    for (const Group& g : kGroups) {
+    for (std::size_t column = 0; column < std::size(kGroups); ++column) {
+        const Group& g = kGroups[column];
         const int x0 = toothX(g.first);
         const int x1 = toothX(g.last) + kFieldWidth;
         auto* heading = new QLabel(QLatin1String(g.heading), this);
         heading->setAlignment(Qt::AlignCenter);
         heading->setGeometry(x0 - 20, 10, x1 - x0 + 40, 18);
         QPalette pal = heading->palette();
-        pal.setColor(QPalette::WindowText, areaColour(kTeeth[g.first].area));
+        pal.setColor(QPalette::WindowText, areaColour(kWorksheetAvailableAreas[column]));
         heading->setPalette(pal);
     }
     auto rowCaption = [this](const QString& text, int y) {
@@ -115,7 +107,7 @@ WorksheetWindow::WorksheetWindow(Messenger& messenger, QWidget* parent)
     rowCaption(QStringLiteral("Available Space"), 86);
 
     const FieldRule rule{KeyFilter::PositiveReal, Completion::Decimal, 4, warnings::positiveRealWorksheet(), false};
-    auto make = [&](const QString& name, Area area, int x, int y) {
+    auto make = [&](const QString& name, SpaceArea area, int x, int y) {
         auto* f = new EntryField(name, rule, messenger_, [] { return kTitle; }, this);
         f->setGeometry(x, y, kFieldWidth, 22);
         QPalette pal = f->palette();
@@ -124,10 +116,13 @@ WorksheetWindow::WorksheetWindow(Messenger& messenger, QWidget* parent)
         return f;
     };
     for (int i = 0; i < 16; ++i)
-        required_.append(make(QStringLiteral("s%1").arg(i + 1, 2, 10, QLatin1Char('0')), kTeeth[i].area, toothX(i), 40));
-    for (const Group& g : kGroups) {
+        required_.append(
+            make(QStringLiteral("s%1").arg(i + 1, 2, 10, QLatin1Char('0')), kWorksheetTeethAreas[i], toothX(i), 40));
+    for (std::size_t column = 0; column < std::size(kGroups); ++column) {
+        const Group& g = kGroups[column];
         const int centre = (toothX(g.first) + toothX(g.last) + kFieldWidth) / 2;
-        available_.append(make(QLatin1String(g.available), kTeeth[g.first].area, centre - kFieldWidth / 2, 86));
+        available_.append(
+            make(QLatin1String(g.available), kWorksheetAvailableAreas[column], centre - kFieldWidth / 2, 86));
     }
 
     const struct {
@@ -181,24 +176,14 @@ void WorksheetWindow::newClicked()
 
 void WorksheetWindow::saveClicked()
 {
-    auto v = [this](const char* name) { return textToReal(field(QLatin1String(name))->text()); };
-    auto sum = [&](std::initializer_list<const char*> names) {
-        double total = 0;
-        for (const char* n : names)
-            total += v(n);
-        return realToText(total, 0, 1);
-    };
     if (target_) {
-        const std::pair<const char*, QString> sums[] = {
-            {"anaer", sum({"s06", "s07", "s08", "s09", "s10", "s11"})},
-            {"anaep", sum({"i06"})},
-            {"anmer", sum({"s03", "s04", "s05", "s12", "s13", "s14"})},
-            {"anmep", sum({"i03", "i12"})},
-            {"anper", sum({"s01", "s02", "s15", "s16"})},
-            {"anpep", sum({"i01", "i15"})},
-        };
-        for (const auto& [name, text] : sums)
-            target_->setSpaceEntry(QLatin1String(name), text);
+        WorksheetEntries entries;
+        for (int i = 0; i < required_.size(); ++i)
+            entries.required[i] = required_[i]->text();
+        for (int i = 0; i < available_.size(); ++i)
+            entries.available[i] = available_[i]->text();
+        for (const SpaceSum& sum : worksheetSums(entries))
+            target_->setSpaceEntry(QLatin1String(sum.entry), sum.text);
     }
     leave();
 }
@@ -224,7 +209,7 @@ void WorksheetWindow::importClicked()
             return;
     }
     for (int i = 0; i < 16; ++i)
-        required_[i]->setText(bolton_->transferWidth(QLatin1String(kTeeth[i].boltonSource)));
+        required_[i]->setText(bolton_->transferWidth(QLatin1String(kBoltonSources[i])));
 }
 
 }  // namespace vel

@@ -51,22 +51,22 @@ QByteArray TweedRecord::toBytes() const
         writeShortString(r, kReplacement, 5, replacementImpa);
 
     const GuideAnswers& g = answers;
-    writeFlag(r, kAnteriorCrowding, g.daapinh);
-    writeFlag(r, kLessThan3mm, g.menor);
-    writeFlag(r, kMidarchCrowding, g.dmapinh);
-    writeFlag(r, kClassIIMolars, g.dmrel);
-    writeFlag(r, kIncisorProtrusion, g.dmpro);
-    writeFlag(r, kThirdMolarsInPlace, g.dpadq);
-    writeFlag(r, kSkeletal, g.clsim);
-    writeFlag(r, kHorizontalClassII, g.horcl2);
-    r[kSubdivision] = g.direita ? 'd' : g.esquerda ? 'e' : 's';
-    writeFlag(r, kHorizontalClassIII, g.horcl3);
-    writeFlag(r, kOpenBite, g.aberta);
-    r[kOpenBiteSeverity] = g.suave ? 's' : g.media ? 'm' : 'v';
-    writeFlag(r, kDeepOverbite, g.profunda);
-    writeFlag(r, kDeepOverbiteMild, g.media);
-    writeFlag(r, kFacialDisharmony, g.desarm);
-    writeFlag(r, kFacialDisharmonyMild, g.dessuave);
+    writeFlag(r, kAnteriorCrowding, g.anteriorCrowding);
+    writeFlag(r, kLessThan3mm, g.anteriorCrowdingUnder3mm);
+    writeFlag(r, kMidarchCrowding, g.midarchCrowding);
+    writeFlag(r, kClassIIMolars, g.molarsClassIIRelation);
+    writeFlag(r, kIncisorProtrusion, g.maxillaryIncisorsProtrusion);
+    writeFlag(r, kThirdMolarsInPlace, g.thirdMolarsAppropriate);
+    writeFlag(r, kSkeletal, g.skeletalDisharmony);
+    writeFlag(r, kHorizontalClassII, g.horizontalClassII);
+    r[kSubdivision] = g.rightSubdivision ? 'd' : g.leftSubdivision ? 'e' : 's';
+    writeFlag(r, kHorizontalClassIII, g.horizontalClassIII);
+    writeFlag(r, kOpenBite, g.openBite);
+    r[kOpenBiteSeverity] = g.openBiteMild ? 's' : g.verticalMiddle ? 'm' : 'v';
+    writeFlag(r, kDeepOverbite, g.deepOverbite);
+    writeFlag(r, kDeepOverbiteMild, g.verticalMiddle);
+    writeFlag(r, kFacialDisharmony, g.facialDisharmony);
+    writeFlag(r, kFacialDisharmonyMild, g.facialMild);
     return r;
 }
 
@@ -89,43 +89,43 @@ TweedRecord TweedRecord::fromBytes(const QByteArray& r)
     // position or severity is only read for a finding that is ticked, and
     // where the file says "not this one" the other choice is taken.
     GuideAnswers& g = t.answers;
-    g.daapinh = byte(r, kAnteriorCrowding);
-    if (g.daapinh) {
-        g.menor = byte(r, kLessThan3mm);
-        g.maior = !g.menor;
+    g.anteriorCrowding = byte(r, kAnteriorCrowding);
+    if (g.anteriorCrowding) {
+        g.anteriorCrowdingUnder3mm = byte(r, kLessThan3mm);
+        g.anteriorCrowdingOver3mm = !g.anteriorCrowdingUnder3mm;
     }
-    g.dmapinh = byte(r, kMidarchCrowding);
-    g.dmrel = byte(r, kClassIIMolars);
-    g.dmpro = byte(r, kIncisorProtrusion);
-    g.dpadq = byte(r, kThirdMolarsInPlace);
-    g.dpinadeq = !g.dpadq;
-    g.clsim = byte(r, kSkeletal);
-    if (!g.clsim)
+    g.midarchCrowding = byte(r, kMidarchCrowding);
+    g.molarsClassIIRelation = byte(r, kClassIIMolars);
+    g.maxillaryIncisorsProtrusion = byte(r, kIncisorProtrusion);
+    g.thirdMolarsAppropriate = byte(r, kThirdMolarsInPlace);
+    g.thirdMolarsInappropriate = !g.thirdMolarsAppropriate;
+    g.skeletalDisharmony = byte(r, kSkeletal);
+    if (!g.skeletalDisharmony)
         return t;
-    g.horcl2 = byte(r, kHorizontalClassII);
-    if (g.horcl2) {
+    g.horizontalClassII = byte(r, kHorizontalClassII);
+    if (g.horizontalClassII) {
         const char sub = r.at(kSubdivision);
-        g.direita = sub == 'd';
-        g.esquerda = sub == 'e';
-        g.sem = !g.direita && !g.esquerda;
+        g.rightSubdivision = sub == 'd';
+        g.leftSubdivision = sub == 'e';
+        g.noSubdivision = !g.rightSubdivision && !g.leftSubdivision;
     }
-    g.horcl3 = byte(r, kHorizontalClassIII);
-    g.aberta = byte(r, kOpenBite);
-    if (g.aberta) {
+    g.horizontalClassIII = byte(r, kHorizontalClassIII);
+    g.openBite = byte(r, kOpenBite);
+    if (g.openBite) {
         const char severity = r.at(kOpenBiteSeverity);
-        g.suave = severity == 's';
-        g.media = severity == 'm';
-        g.severa = !g.suave && !g.media;
+        g.openBiteMild = severity == 's';
+        g.verticalMiddle = severity == 'm';
+        g.verticalSevere = !g.openBiteMild && !g.verticalMiddle;
     }
-    g.profunda = byte(r, kDeepOverbite);
-    if (g.profunda) {
-        g.media = byte(r, kDeepOverbiteMild);
-        g.severa = !g.media;
+    g.deepOverbite = byte(r, kDeepOverbite);
+    if (g.deepOverbite) {
+        g.verticalMiddle = byte(r, kDeepOverbiteMild);
+        g.verticalSevere = !g.verticalMiddle;
     }
-    g.desarm = byte(r, kFacialDisharmony);
-    if (g.desarm) {
-        g.dessuave = byte(r, kFacialDisharmonyMild);
-        g.dessevera = !g.dessuave;
+    g.facialDisharmony = byte(r, kFacialDisharmony);
+    if (g.facialDisharmony) {
+        g.facialMild = byte(r, kFacialDisharmonyMild);
+        g.facialSevere = !g.facialMild;
     }
     return t;
 }

@@ -502,13 +502,19 @@ void TweedTab::showCaution()
                    QStringLiteral("  must consider other factors before arriving at the final treatment plan!")});
 }
 
-void TweedTab::applyGuidance(const GuideAnswers& answers)
+QString TweedTab::applyGuidance(const GuideAnswers& answers)
 {
-    diagnosis_->present(suggestDiagnosis(guidanceInputs(shown_), answers));
+    const TweedGuidance g = runTweedGuidance(shown_, answers);
+    if (!g.warning.isEmpty())
+        return g.warning;
+    // Counted before anything is shown: a count that cannot be written stops the guidance.
+    countUsage(folder_.stats(), UsageKind::Guidance, folder_.disk());
+    diagnosis_->present(g.diagnosis);
     guidanceAnswers_ = answers;
     calculate_->setEnabled(false);
     // The answers behind it belong in the recovery copy.
     stateChanged();
+    return {};
 }
 
 QString TweedTab::patient() const

@@ -66,9 +66,10 @@ public:
 
     TweedInputs inputs() const;
     EntryField* entry(const QString& name) const { return fields_.value(name); }
-    // Fills the Suggested Diagnosis from the shown results and the guide's
-    // answers, and disables SPACE TX GUIDANCE: guidance runs once per analysis.
-    void applyGuidance(const GuideAnswers& answers) override;
+    // Runs the guidance on the shown results and the guide's answers: the
+    // warning of answers that fail the checks, or the count, the Suggested
+    // Diagnosis and SPACE TX GUIDANCE disabled (guidance runs once per analysis).
+    QString applyGuidance(const GuideAnswers& answers) override;
     QString patient() const override;
     void setSpaceEntry(const QString& control, const QString& text) override;
     DiagnosisPanel* diagnosis() const { return diagnosis_; }

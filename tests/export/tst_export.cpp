@@ -31,12 +31,12 @@ TweedRecord tweedCase(bool guidance)
     for (int i = 0; i < 20; ++i)
         r.entries[i] = QLatin1String(values[i]);
     r.guidance = guidance;
-    r.answers.daapinh = true;
-    r.answers.maior = true;
-    r.answers.dpadq = true;
-    r.answers.clsim = true;
-    r.answers.horcl2 = true;
-    r.answers.sem = true;
+    r.answers.anteriorCrowding = true;
+    r.answers.anteriorCrowdingOver3mm = true;
+    r.answers.thirdMolarsAppropriate = true;
+    r.answers.skeletalDisharmony = true;
+    r.answers.horizontalClassII = true;
+    r.answers.noSubdivision = true;
     return r;
 }
 

@@ -67,31 +67,31 @@ TweedRecord tweedCase(Sequence& s, int i)
     r.guidance = s.chance(60);
     if (r.guidance) {
         GuideAnswers& a = r.answers;
-        a.daapinh = s.chance(50);
-        a.maior = a.daapinh && s.chance(50);
-        a.menor = a.daapinh && !a.maior;
-        a.dmapinh = s.chance(40);
-        a.dmrel = a.dmapinh && s.chance(50);
-        a.dmpro = a.dmapinh && !a.dmrel;
-        a.dpadq = s.chance(60);
-        a.dpinadeq = !a.dpadq && s.chance(80);
-        a.clsim = s.chance(50);
-        if (a.clsim) {
-            a.horcl2 = s.chance(50);
-            a.horcl3 = !a.horcl2 && s.chance(50);
+        a.anteriorCrowding = s.chance(50);
+        a.anteriorCrowdingOver3mm = a.anteriorCrowding && s.chance(50);
+        a.anteriorCrowdingUnder3mm = a.anteriorCrowding && !a.anteriorCrowdingOver3mm;
+        a.midarchCrowding = s.chance(40);
+        a.molarsClassIIRelation = a.midarchCrowding && s.chance(50);
+        a.maxillaryIncisorsProtrusion = a.midarchCrowding && !a.molarsClassIIRelation;
+        a.thirdMolarsAppropriate = s.chance(60);
+        a.thirdMolarsInappropriate = !a.thirdMolarsAppropriate && s.chance(80);
+        a.skeletalDisharmony = s.chance(50);
+        if (a.skeletalDisharmony) {
+            a.horizontalClassII = s.chance(50);
+            a.horizontalClassIII = !a.horizontalClassII && s.chance(50);
             const int side = s.below(3);
-            a.direita = a.horcl2 && side == 0;
-            a.esquerda = a.horcl2 && side == 1;
-            a.sem = a.horcl2 && side == 2;
-            a.aberta = s.chance(40);
-            a.profunda = !a.aberta && s.chance(50);
+            a.rightSubdivision = a.horizontalClassII && side == 0;
+            a.leftSubdivision = a.horizontalClassII && side == 1;
+            a.noSubdivision = a.horizontalClassII && side == 2;
+            a.openBite = s.chance(40);
+            a.deepOverbite = !a.openBite && s.chance(50);
             const int grade = s.below(3);
-            a.suave = a.aberta && grade == 0;
-            a.media = (a.aberta || a.profunda) && grade == 1;
-            a.severa = (a.aberta || a.profunda) && grade == 2;
-            a.desarm = s.chance(30);
-            a.dessuave = a.desarm && s.chance(50);
-            a.dessevera = a.desarm && !a.dessuave;
+            a.openBiteMild = a.openBite && grade == 0;
+            a.verticalMiddle = (a.openBite || a.deepOverbite) && grade == 1;
+            a.verticalSevere = (a.openBite || a.deepOverbite) && grade == 2;
+            a.facialDisharmony = s.chance(30);
+            a.facialMild = a.facialDisharmony && s.chance(50);
+            a.facialSevere = a.facialDisharmony && !a.facialMild;
         }
         if (s.chance(5))
             a = GuideAnswers{};  // stored without answers: the guidance warns

@@ -60,16 +60,16 @@ void ExportMatchesTabTest::tweedFiles()
     r.replaceImpa = replaceImpa;
     r.replacementImpa = replaceImpa ? QStringLiteral("90.0") : QString();
     r.guidance = guidance;
-    r.answers.daapinh = true;
-    r.answers.menor = true;
-    r.answers.dmrel = true;
-    r.answers.dpinadeq = true;
-    r.answers.clsim = true;
-    r.answers.horcl3 = true;
-    r.answers.profunda = true;
-    r.answers.media = true;
-    r.answers.desarm = true;
-    r.answers.dessevera = true;
+    r.answers.anteriorCrowding = true;
+    r.answers.anteriorCrowdingUnder3mm = true;
+    r.answers.molarsClassIIRelation = true;
+    r.answers.thirdMolarsInappropriate = true;
+    r.answers.skeletalDisharmony = true;
+    r.answers.horizontalClassIII = true;
+    r.answers.deepOverbite = true;
+    r.answers.verticalMiddle = true;
+    r.answers.facialDisharmony = true;
+    r.answers.facialSevere = true;
     const QString path = f.analyses(QStringLiteral("MARIA SILVA-PROGRESS.twe"));
     replaceFile(path, r.toBytes());
 

@@ -1,4 +1,5 @@
 #include "guidance/guidancerules.h"
+#include "guidance/worksheetsums.h"
 
 #include <QHash>
 #include <QtTest>
@@ -9,19 +10,33 @@ using namespace vel;
 
 namespace {
 
-#define VEL_ANSWER(name) {QStringLiteral(#name), &GuideAnswers::name}
-
 // Rows name the checked answers by their control names, blank separated;
 // clsim absent means No is selected.
 GuideAnswers answersOf(const QString& checked)
 {
     static const QHash<QString, bool GuideAnswers::*> members = {
-        VEL_ANSWER(daapinh), VEL_ANSWER(menor),    VEL_ANSWER(maior),    VEL_ANSWER(dmapinh),
-        VEL_ANSWER(dmrel),   VEL_ANSWER(dmpro),    VEL_ANSWER(dpadq),    VEL_ANSWER(dpinadeq),
-        VEL_ANSWER(clsim),   VEL_ANSWER(horcl2),   VEL_ANSWER(direita),  VEL_ANSWER(esquerda),
-        VEL_ANSWER(sem),     VEL_ANSWER(horcl3),   VEL_ANSWER(aberta),   VEL_ANSWER(profunda),
-        VEL_ANSWER(suave),   VEL_ANSWER(media),    VEL_ANSWER(severa),   VEL_ANSWER(desarm),
-        VEL_ANSWER(dessuave), VEL_ANSWER(dessevera),
+        {QStringLiteral("daapinh"), &GuideAnswers::anteriorCrowding},
+        {QStringLiteral("menor"), &GuideAnswers::anteriorCrowdingUnder3mm},
+        {QStringLiteral("maior"), &GuideAnswers::anteriorCrowdingOver3mm},
+        {QStringLiteral("dmapinh"), &GuideAnswers::midarchCrowding},
+        {QStringLiteral("dmrel"), &GuideAnswers::molarsClassIIRelation},
+        {QStringLiteral("dmpro"), &GuideAnswers::maxillaryIncisorsProtrusion},
+        {QStringLiteral("dpadq"), &GuideAnswers::thirdMolarsAppropriate},
+        {QStringLiteral("dpinadeq"), &GuideAnswers::thirdMolarsInappropriate},
+        {QStringLiteral("clsim"), &GuideAnswers::skeletalDisharmony},
+        {QStringLiteral("horcl2"), &GuideAnswers::horizontalClassII},
+        {QStringLiteral("direita"), &GuideAnswers::rightSubdivision},
+        {QStringLiteral("esquerda"), &GuideAnswers::leftSubdivision},
+        {QStringLiteral("sem"), &GuideAnswers::noSubdivision},
+        {QStringLiteral("horcl3"), &GuideAnswers::horizontalClassIII},
+        {QStringLiteral("aberta"), &GuideAnswers::openBite},
+        {QStringLiteral("profunda"), &GuideAnswers::deepOverbite},
+        {QStringLiteral("suave"), &GuideAnswers::openBiteMild},
+        {QStringLiteral("media"), &GuideAnswers::verticalMiddle},
+        {QStringLiteral("severa"), &GuideAnswers::verticalSevere},
+        {QStringLiteral("desarm"), &GuideAnswers::facialDisharmony},
+        {QStringLiteral("dessuave"), &GuideAnswers::facialMild},
+        {QStringLiteral("dessevera"), &GuideAnswers::facialSevere},
     };
     GuideAnswers answers;
     for (const QString& name : checked.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -32,8 +47,6 @@ GuideAnswers answersOf(const QString& checked)
     }
     return answers;
 }
-
-#undef VEL_ANSWER
 
 // A line reads "[or ]text[|UL,UR/LL,LR]": the marks part appears when the
 // chart is drawn, or flagged "nochart:" when marks were written without it.
@@ -115,6 +128,8 @@ private Q_SLOTS:
     void skeletal_data();
     void skeletal();
     void eachBlockReadsItsOwnInput();
+    void worksheetSums_data();
+    void worksheetSums();
 };
 
 void GuidanceRulesTest::validation_data()
@@ -414,6 +429,59 @@ void GuidanceRulesTest::eachBlockReadsItsOwnInput()
     QCOMPARE(describe(d.posteriorCaption, d.posterior),
              QStringLiteral("Await full development of the\rthird molars"));
     QCOMPARE(describe(d.skeletalCaption, d.skeletal), QStringLiteral("Extract:|7,7/8,8"));
+}
+
+// Rows give the worksheet's fields as blank-separated texts, "_" for an empty
+// field, and the six sums as SAVE writes them, entry by entry.
+void GuidanceRulesTest::worksheetSums_data()
+{
+    QTest::addColumn<QString>("required");   // s01 ... s16
+    QTest::addColumn<QString>("available");  // i01, i03, i06, i12, i15
+    QTest::addColumn<QString>("sums");
+    QTest::newRow("empty") << "_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _" << "_ _ _ _ _"
+                           << "anaer 0.0, anaep 0.0, anmer 0.0, anmep 0.0, anper 0.0, anpep 0.0";
+    QTest::newRow("a full arch") << "10.5 10.4 11.1 7.2 7.0 6.9 5.9 5.4 5.4 5.9 6.9 7.0 7.2 11.1 10.4 10.5"
+                                 << "9.0 24.0 35.2 25.0 8.5"
+                                 << "anaer 36.4, anaep 35.2, anmer 50.6, anmep 49.0, anper 41.8, anpep 17.5";
+    // Each field a power of two: a sum tells exactly which fields it took.
+    QTest::newRow("each field in its own area")
+        << "1 2 4 8 16 32 64 128 256 512 1024 2048 4096 8192 16384 32768" << "1 2 4 8 16"
+        << "anaer 2016.0, anaep 4.0, anmer 14364.0, anmep 10.0, anper 49155.0, anpep 17.0";
+    QTest::newRow("unreadable entries count as 0")
+        << "abc . - 1.2.3 5,0 nan inf 1e999 +. _ _ 3.0 _ _ _ 2.5" << "x 1.0 .5 - _"
+        << "anaer 0.0, anaep 0.5, anmer 3.0, anmep 1.0, anper 2.5, anpep 0.0";
+    QTest::newRow("two decimals shown with one") << "_ _ _ _ _ 0.05 _ _ _ _ _ 2.25 _ _ _ _" << "_ _ 35.25 _ 0.04"
+                                                 << "anaer 0.1, anaep 35.3, anmer 2.3, anmep 0.0, anper 0.0, anpep 0.0";
+    QTest::newRow("a sum of tenths") << "0.1 0.1 _ _ _ _ _ _ _ _ _ _ _ _ 0.1 _" << "_ _ _ _ _"
+                                     << "anaer 0.0, anaep 0.0, anmer 0.0, anmep 0.0, anper 0.3, anpep 0.0";
+    QTest::newRow("a negative sum keeps its sign") << "-1.5 0.5 _ _ _ _ _ _ _ _ _ _ _ _ _ _" << "_ _ _ _ _"
+                                                   << "anaer 0.0, anaep 0.0, anmer 0.0, anmep 0.0, anper -1.0, anpep 0.0";
+}
+
+void GuidanceRulesTest::worksheetSums()
+{
+    QFETCH(QString, required);
+    QFETCH(QString, available);
+    QFETCH(QString, sums);
+    const auto texts = [](const QString& row) {
+        QStringList t = row.split(QLatin1Char(' '));
+        for (QString& s : t) {
+            if (s == QLatin1String("_"))
+                s.clear();
+        }
+        return t;
+    };
+    const QStringList r = texts(required);
+    const QStringList a = texts(available);
+    QCOMPARE(r.size(), 16);
+    QCOMPARE(a.size(), 5);
+    WorksheetEntries entries;
+    std::copy(r.begin(), r.end(), entries.required.begin());
+    std::copy(a.begin(), a.end(), entries.available.begin());
+    QStringList shown;
+    for (const SpaceSum& sum : vel::worksheetSums(entries))
+        shown << QLatin1String(sum.entry) + QLatin1Char(' ') + sum.text;
+    QCOMPARE(shown.join(QStringLiteral(", ")), sums);
 }
 
 QTEST_APPLESS_MAIN(GuidanceRulesTest)

@@ -110,15 +110,15 @@ void TweedFileTest::recordLayout()
     r.entries[0] = QStringLiteral("1234.0");
     r.replaceImpa = false;
     r.replacementImpa = QStringLiteral("90.0");  // not written without the option No
-    r.answers.daapinh = true;
-    r.answers.menor = true;
-    r.answers.dpadq = true;
-    r.answers.clsim = true;
-    r.answers.horcl2 = true;
-    r.answers.esquerda = true;
-    r.answers.profunda = true;
-    r.answers.media = true;
-    r.answers.desarm = true;
+    r.answers.anteriorCrowding = true;
+    r.answers.anteriorCrowdingUnder3mm = true;
+    r.answers.thirdMolarsAppropriate = true;
+    r.answers.skeletalDisharmony = true;
+    r.answers.horizontalClassII = true;
+    r.answers.leftSubdivision = true;
+    r.answers.deepOverbite = true;
+    r.answers.verticalMiddle = true;
+    r.answers.facialDisharmony = true;
 
     QByteArray expected;
     expected += '\1';
@@ -144,8 +144,8 @@ void TweedFileTest::recordLayout()
     TweedRecord plain;
     QCOMPARE(plain.toBytes().at(191), 's');
     QCOMPARE(plain.toBytes().at(194), 'v');
-    plain.answers.direita = true;
-    plain.answers.suave = true;
+    plain.answers.rightSubdivision = true;
+    plain.answers.openBiteMild = true;
     QCOMPARE(plain.toBytes().at(191), 'd');
     QCOMPARE(plain.toBytes().at(194), 's');
 }
@@ -179,12 +179,14 @@ void TweedFileTest::guideBytesRestoreAsClicks()
     bytes.replace(183, 16, guide);
     const GuideAnswers a = TweedRecord::fromBytes(bytes).answers;
     const std::pair<const char*, bool> all[] = {
-        {"daapinh", a.daapinh}, {"menor", a.menor},       {"maior", a.maior},       {"dmapinh", a.dmapinh},
-        {"dmrel", a.dmrel},     {"dmpro", a.dmpro},       {"dpadq", a.dpadq},       {"dpinadeq", a.dpinadeq},
-        {"clsim", a.clsim},     {"horcl2", a.horcl2},     {"direita", a.direita},   {"esquerda", a.esquerda},
-        {"sem", a.sem},         {"horcl3", a.horcl3},     {"aberta", a.aberta},     {"profunda", a.profunda},
-        {"suave", a.suave},     {"media", a.media},       {"severa", a.severa},     {"desarm", a.desarm},
-        {"dessuave", a.dessuave}, {"dessevera", a.dessevera},
+        {"daapinh", a.anteriorCrowding}, {"menor", a.anteriorCrowdingUnder3mm}, {"maior", a.anteriorCrowdingOver3mm},
+        {"dmapinh", a.midarchCrowding}, {"dmrel", a.molarsClassIIRelation}, {"dmpro", a.maxillaryIncisorsProtrusion},
+        {"dpadq", a.thirdMolarsAppropriate}, {"dpinadeq", a.thirdMolarsInappropriate}, {"clsim", a.skeletalDisharmony},
+        {"horcl2", a.horizontalClassII}, {"direita", a.rightSubdivision}, {"esquerda", a.leftSubdivision},
+        {"sem", a.noSubdivision}, {"horcl3", a.horizontalClassIII}, {"aberta", a.openBite},
+        {"profunda", a.deepOverbite}, {"suave", a.openBiteMild}, {"media", a.verticalMiddle},
+        {"severa", a.verticalSevere}, {"desarm", a.facialDisharmony}, {"dessuave", a.facialMild},
+        {"dessevera", a.facialSevere},
     };
     QStringList on;
     for (const auto& [name, value] : all) {
