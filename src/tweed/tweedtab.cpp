@@ -429,9 +429,9 @@ void TweedTab::showResults(const TweedResults& r)
         if (QLabel* l = results_.value(name))
             l->setText(text);
     }
-    setTextColour(label("hornres"), toneColour(r.hornTone));
+    setTextColour(label("hornres"), toneColour(r.facialHeightIndexTone));
     setTextColour(label("idtotres"), toneColour(r.gradeTone));
-    grade_->setText(r.idlabel);
+    grade_->setText(r.grade);
     setTextColour(grade_, toneColour(r.gradeTone));
 }
 
@@ -787,7 +787,7 @@ void TweedTab::openPath(const QString& path)
     const OpenedTweed o = openTweedRecord(r);
     if (!o.outcome.calculated()) {
         refuse(o.outcome.check);
-        label("dcimpares")->setText(o.outcome.results.dcimpares);
+        label("dcimpares")->setText(o.outcome.results.targetImpa);
         return;
     }
     countUsage(folder_.stats(), UsageKind::Tweed, folder_.disk());
