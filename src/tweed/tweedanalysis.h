@@ -1,4 +1,5 @@
 #pragma once
+#include "entry/keyfilter.h"
 #include "tweed/tweedcalc.h"
 
 #include <QList>
@@ -8,15 +9,22 @@
 #include <utility>
 
 // The Tweed analysis described once: every entry and result of the tab with
-// the name of its control, its caption and the normal range that caption
-// states, the unit its report line adds, the "report1" parameter of that
+// the name of its control, the box it is in, its caption and the normal range
+// that caption states, the unit its report line adds, the "report1" parameter of that
 // line, its spreadsheet heading and its name where a patient's stages are
 // compared. The tab, the report, the export and the treatment progress all
 // read these tables.
 namespace vel {
 
-// The boxes of the tab that hold the results.
+// The boxes of the tab: the measurements and the cephalometric results, the
+// difficulty index, the headfilm discrepancy, the total space analysis.
 enum class TweedBox { Cephalometric, Difficulty, Headfilm, Space };
+
+// How an entry is typed: the keys it takes and how it is completed on leaving.
+struct TweedTyping {
+    KeyFilter keys;
+    Completion completion;
+};
 
 // What a result's label shows.
 enum class TweedShows {
@@ -35,6 +43,8 @@ inline constexpr std::optional<TweedNorm> kNoNorm;
 struct TweedEntry {
     const char* control;
     QString TweedInputs::*input;
+    TweedBox box;                     // Cephalometric: a measurement; Space: a space entry
+    TweedTyping typing;
     const char* caption;              // UTF-8, as the tab and the report show it
     std::optional<TweedNorm> norm;    // the range the caption states, if it states one
     const char* unit;                 // after the value on the report
@@ -47,6 +57,7 @@ struct TweedResult {
     QString TweedResults::*text;
     TweedBox box;
     TweedShows shows;
+    bool total;                       // a total or subtotal, in bold on the tab
     const char* caption;              // UTF-8; nullptr for a result shown alone
     std::optional<TweedNorm> norm;    // the range the caption states, if it states one
     const char* unit;
@@ -62,6 +73,9 @@ extern const std::array<TweedEntry, kTweedEntryCount> kTweedEntries;
 // discrepancy, the total space analysis.
 extern const std::array<TweedResult, 34> kTweedResults;
 
+// The entry or result shown by a control, or nullptr.
+const TweedEntry* findTweedEntry(const QString& control);
+const TweedResult* findTweedResult(const QString& control);
 // The caption of an entry or a result ("FMA (22° to 28°)"), or an empty text.
 QString tweedCaption(const QString& control);
 // The result labels' texts by control name, in table order.

@@ -1,6 +1,7 @@
 #include "tweed/tweedcalc.h"
 
 #include "common/textconv.h"
+#include "tweed/tweedanalysis.h"
 
 #include <cmath>
 
@@ -146,14 +147,9 @@ void difficulty(const TweedInputs& in, TweedResults& r)
 
 TweedCheck checkTweedInputs(const TweedInputs& in)
 {
-    const QString required[] = {
-        in.fma, in.fmia, in.impa, in.occPlane, in.sna, in.snb, in.aoBo, in.zAngle, in.upperLip, in.totalChin,
-        in.afh, in.pfh, in.anteriorAvailable, in.anteriorRequired, in.midAvailable, in.midRequired, in.spee,
-        in.molarCorrection, in.posteriorAvailable, in.posteriorRequired, in.age, in.patient,
-    };
-    bool complete = !(!in.keepImpa && in.replacementImpa.isEmpty());
-    for (const QString& text : required)
-        complete = complete && !text.isEmpty();
+    bool complete = !(!in.keepImpa && in.replacementImpa.isEmpty()) && !in.age.isEmpty() && !in.patient.isEmpty();
+    for (const TweedEntry& e : kTweedEntries)
+        complete = complete && !(in.*e.input).isEmpty();
     if (!complete)
         return {TweedCheck::Failure::Incomplete, QStringLiteral("All fields must be filled in before calculating!")};
     if (!in.male && !in.female)
