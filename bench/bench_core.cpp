@@ -6,6 +6,7 @@
 #include "tweed/tweedreport.h"
 #include "report/reportrenderer.h"
 #include "tweed/tweedcalc.h"
+#include "tweed/tweedworkflow.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -45,7 +46,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < kCases; ++i) {
         const vel::TweedResults r = vel::calculateTweed(in);
         if (vel::validateAnswers(answers).isEmpty()) {
-            const vel::Diagnosis d = vel::suggestDiagnosis({r.anantres, r.anmedres, r.anposres, r.twanbres}, answers);
+            const vel::Diagnosis d = vel::suggestDiagnosis(vel::guidanceInputs(r), answers);
             filled += d.skeletalCaption ? 1 : 0;
         }
     }
@@ -57,11 +58,11 @@ int main(int argc, char* argv[])
     const vel::ReportDefinitions reports = vel::ReportDefinitions::load(QString::fromUtf8(VELMORA_DATA_DIR "/An\xc3\xa1lises.rav"));
     const vel::TweedResults r = vel::calculateTweed(in);
     QMap<QString, QString> controls = vel::diagnosisControls(
-        vel::suggestDiagnosis({r.anantres, r.anmedres, r.anposres, r.twanbres}, answers));
+        vel::suggestDiagnosis(vel::guidanceInputs(r), answers));
     controls.insert(QStringLiteral("twPaciente"), in.patient);
-    controls.insert(QStringLiteral("idlabel"), r.idlabel);
-    controls.insert(QStringLiteral("twanbres"), r.twanbres);
-    controls.insert(QStringLiteral("andiscres"), r.andiscres);
+    controls.insert(QStringLiteral("idlabel"), r.grade);
+    controls.insert(QStringLiteral("twanbres"), r.anb);
+    controls.insert(QStringLiteral("andiscres"), r.totalSurplusDeficit);
     int lastPage = 1;
     vel::ReportParameters params;
     for (const auto& [name, value] : vel::tweedReportParameters(controls, lastPage)) {

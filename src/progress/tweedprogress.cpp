@@ -33,6 +33,16 @@ int decimalsOf(const QString& text)
     return std::clamp(shown - exponent, 0, 15);
 }
 
+ProgressKind progressKind(TweedShows shows)
+{
+    switch (shows) {
+    case TweedShows::Number: break;
+    case TweedShows::Percent: return ProgressKind::Percent;
+    case TweedShows::Words: return ProgressKind::Text;
+    }
+    return ProgressKind::Number;
+}
+
 QString signedText(const QString& text)
 {
     // A change that rounds to nothing is no change either way.
@@ -45,35 +55,18 @@ QString signedText(const QString& text)
 
 const QList<ProgressRowSpec>& progressRows()
 {
-    using K = ProgressKind;
     static const QList<ProgressRowSpec> rows = [] {
         QList<ProgressRowSpec> r;
         for (const TweedEntry& e : kTweedEntries)
-            r.append({e.control, e.exportHeading, K::Number});
-        r += QList<ProgressRowSpec>{
-            {"twanbres", "ANB", K::Number},
-            {"twafpafares", "PFH/AFH", K::Percent},
-            {"hornres", "Facial Height Index", K::Text},
-            {"dcfmares", "Headfilm FMA", K::Number},
-            {"dcfmiares", "Headfilm FMIA", K::Number},
-            {"dcimpares", "Headfilm IMPA", K::Number},
-            {"dcdcres", "Headfilm Discrepancy", K::Number},
-            {"anadmres", "Anterior Tooth Arch Discrepancy", K::Number},
-            {"anadcres", "Anterior Headfilm Discrepancy", K::Number},
-            {"anamtmres", "Soft Tissue Modification", K::Number},
-            {"anantres", "Anterior Surplus/Deficit", K::Number},
-            {"anmdmres", "Midarch Tooth Arch Discrepancy", K::Number},
-            {"anmedres", "Midarch Surplus/Deficit", K::Number},
-            {"anpdmres", "Posterior Tooth Arch Discrepancy", K::Number},
-            {"anpcresres", "Estimated Increase", K::Number},
-            {"anposres", "Posterior Surplus/Deficit", K::Number},
-            {"andiscres", "Total Surplus/Deficit", K::Number},
-        };
-        for (const TweedResult& t : kTweedResults) {
-            if (t.box == TweedBox::Difficulty && QLatin1String(t.control) != QLatin1String("idlabel"))
-                r.append({t.control, t.exportHeading, K::Number});
+            r.append({e.control, e.exportHeading, ProgressKind::Number, e.norm});
+        // The results in the order they are computed, whatever the tab's layout.
+        for (const TweedBox box : {TweedBox::Cephalometric, TweedBox::Headfilm, TweedBox::Space, TweedBox::Difficulty}) {
+            for (const TweedResult& t : kTweedResults) {
+                const char* caption = t.comparedAs ? t.comparedAs : t.exportHeading;
+                if (t.box == box)
+                    r.append({t.control, caption, progressKind(t.shows), t.norm});
+            }
         }
-        r.append({"idlabel", "Grade", K::Text});
         return r;
     }();
     return rows;
@@ -198,13 +191,12 @@ QStringList defaultPlotRows()
 
 ProgressPlot progressPlot(const TweedProgress& progress, const QStringList& controls)
 {
-    struct Norm {
-        const char* control;
-        const char* name;
-        double low, high;
-    };
-    constexpr Norm kNorms[] = {
-        {"twfma", "FMA", 22, 28}, {"twfmia", "FMIA", 65, 68}, {"twimpa", "IMPA", 88, 94}, {"twanbres", "ANB", 1, 5}};
+    // The band is drawn for the Tweed triangle and ANB alone, the norms
+    // treatment steers by. The other captions' ranges are for reading, and
+    // PFH/AFH's 65% to 75% is not even the 65 to 68 the difficulty index
+    // counts as normal.
+    static const QStringList banded{QStringLiteral("twfma"), QStringLiteral("twfmia"), QStringLiteral("twimpa"),
+                                    QStringLiteral("twanbres")};
     ProgressPlot plot;
     for (const ProgressStage& s : progress.stages)
         plot.stages.append(stageWord(s.stage));
@@ -214,12 +206,9 @@ ProgressPlot progressPlot(const TweedProgress& progress, const QStringList& cont
                 continue;
             PlotSeries series;
             series.name = QString::fromUtf8(row.spec.caption);
-            for (const Norm& n : kNorms) {
-                if (control == QLatin1String(n.control)) {
-                    series.name = QLatin1String(n.name);
-                    series.normLow = n.low;
-                    series.normHigh = n.high;
-                }
+            if (row.spec.norm && banded.contains(control)) {
+                series.normLow = row.spec.norm->low;
+                series.normHigh = row.spec.norm->high;
             }
             // A text that is no number ("nan" on the tab) is no point: the
             // line dashes across its stage.

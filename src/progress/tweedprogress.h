@@ -1,6 +1,7 @@
 #pragma once
 #include "common/controltexts.h"
 #include "report/progressplot.h"
+#include "tweed/tweedanalysis.h"
 #include "tweed/tweedfile.h"
 
 #include <QList>
@@ -24,11 +25,12 @@ struct ProgressRowSpec {
     const char* control;  // the Tweed tab's control
     const char* caption;  // UTF-8, unique within the table
     ProgressKind kind;
+    std::optional<TweedNorm> norm;  // the range its caption on the tab states
 };
 
-// The table's rows in order: the twenty entries, ANB, PFH/AFH, the facial
-// height index, the headfilm discrepancy, the three areas and the total,
-// the difficulty index items and totals, the grade.
+// The Tweed analysis's rows in order: the twenty entries, ANB, PFH/AFH, the
+// facial height index, the headfilm discrepancy, the three areas and the
+// total, the difficulty index items and totals, the grade.
 const QList<ProgressRowSpec>& progressRows();
 
 // Last minus first, from the texts as shown, by the program's one rounding
@@ -73,7 +75,7 @@ TweedProgress compareStages(const QString& patient, QList<ProgressStage> stages)
 // The rows a plot shows unless others are chosen: FMA, FMIA, IMPA and ANB.
 QStringList defaultPlotRows();
 // The chosen rows' values over the stages; FMA, FMIA, IMPA and ANB with the
-// band of their norm (22-28°, 65-68°, 88-94°, 1-5°).
+// band of the norm their captions state.
 ProgressPlot progressPlot(const TweedProgress& progress, const QStringList& controls = defaultPlotRows());
 
 

@@ -1,6 +1,7 @@
 #include "tweed/tweedcalc.h"
 
 #include "common/textconv.h"
+#include "tweed/tweedanalysis.h"
 
 #include <cmath>
 
@@ -33,105 +34,111 @@ QString deficit(const QString& text, double weight)
 
 void cephalometrics(const TweedInputs& in, TweedResults& r)
 {
-    r.twanbres = shown(value(in.sna) - value(in.snb));
+    r.anb = shown(value(in.sna) - value(in.snb));
     const double ratio = value(in.pfh) / value(in.afh);
     if (ratio < 0.55 || ratio > 0.85) {
-        r.hornres = QStringLiteral("Surgery and Orthodontics");
-        r.hornTone = Tone::Red;
+        r.facialHeightIndex = QStringLiteral("Surgery and Orthodontics");
+        r.facialHeightIndexTone = Tone::Red;
     } else if (ratio >= 0.65 && ratio < 0.75) {
-        r.hornres = QStringLiteral("Balanced Face");
-        r.hornTone = Tone::Green;
+        r.facialHeightIndex = QStringLiteral("Balanced Face");
+        r.facialHeightIndexTone = Tone::Green;
     } else {
-        r.hornres = QStringLiteral("Orthodontic Treatment");
-        r.hornTone = Tone::Olive;
+        r.facialHeightIndex = QStringLiteral("Orthodontic Treatment");
+        r.facialHeightIndexTone = Tone::Olive;
     }
-    r.twafpafares = realToText(ratio * 100, 0, 0) + QLatin1Char('%');
+    r.pfhAfhRatio = realToText(ratio * 100, 0, 0) + QLatin1Char('%');
 }
 
 void headfilmTargets(const TweedInputs& in, TweedResults& r)
 {
     // The comparisons use FMA as typed; the arithmetic its displayed text.
     const double fma = value(in.fma);
-    r.dcfmares = shown(fma);
-    const double fma1 = value(r.dcfmares);
+    r.headfilmFma = shown(fma);
+    const double fma1 = value(r.headfilmFma);
     if (fma > 20 && fma < 30)
-        r.dcfmiares = QStringLiteral("68.0");
+        r.targetFmia = QStringLiteral("68.0");
     else if (fma >= 30)
-        r.dcfmiares = QStringLiteral("65.0");
+        r.targetFmia = QStringLiteral("65.0");
     else
-        r.dcfmiares = shown(180 - fma1 - 92);
+        r.targetFmia = shown(180 - fma1 - 92);
     if (fma > 20)
-        r.dcimpares = shown(180 - fma1 - value(r.dcfmiares));
+        r.targetImpa = shown(180 - fma1 - value(r.targetFmia));
     else
-        r.dcimpares = QStringLiteral("92.0");
+        r.targetImpa = QStringLiteral("92.0");
 }
 
 void totalSpace(const TweedInputs& in, TweedResults& r)
 {
-    r.anadmres = shown(value(in.anteriorAvailable) - value(in.anteriorRequired));
-    const double impa = in.keepImpa ? value(r.dcimpares) : value(in.replacementImpa);
-    r.anadcres = shown((impa - value(in.impa)) * 0.8);
-    r.dcdcres = r.anadcres;
+    r.anteriorToothArchDiscrepancy = shown(value(in.anteriorAvailable) - value(in.anteriorRequired));
+    const double impa = in.keepImpa ? value(r.targetImpa) : value(in.replacementImpa);
+    r.anteriorHeadfilmDiscrepancy = shown((impa - value(in.impa)) * 0.8);
+    r.headfilmDiscrepancy = r.anteriorHeadfilmDiscrepancy;
 
     // Only the part of the lip excess the headfilm discrepancy does not cover.
-    const double headfilm = value(r.anadcres);
+    const double headfilm = value(r.anteriorHeadfilmDiscrepancy);
     const double lip = value(in.upperLip);
     const double chin = value(in.totalChin);
     const double d = chin - lip;
     if (headfilm >= 0 || lip <= chin || d >= headfilm)
-        r.anamtmres = kZero;
+        r.softTissueModification = kZero;
     else
-        r.anamtmres = shown(d - headfilm);
+        r.softTissueModification = shown(d - headfilm);
 
-    r.anantres = shown(value(r.anadmres) + (value(r.anadcres) + value(r.anamtmres)));
-    r.anmdmres = shown(value(in.midAvailable) - value(in.midRequired));
-    r.anmedres = shown((value(r.anmdmres) + value(in.spee)) + value(in.molarCorrection));
-    r.anpdmres = shown(value(in.posteriorAvailable) - value(in.posteriorRequired));
+    r.anteriorSurplusDeficit = shown(value(r.anteriorToothArchDiscrepancy)
+                                     + (value(r.anteriorHeadfilmDiscrepancy) + value(r.softTissueModification)));
+    r.midarchToothArchDiscrepancy = shown(value(in.midAvailable) - value(in.midRequired));
+    r.midarchSurplusDeficit =
+        shown((value(r.midarchToothArchDiscrepancy) + value(in.spee)) + value(in.molarCorrection));
+    r.posteriorToothArchDiscrepancy = shown(value(in.posteriorAvailable) - value(in.posteriorRequired));
 
     const double age = value(in.age);
     if (in.female && age < 14)
-        r.anpcresres = shown((14 - age) * 3);
+        r.estimatedIncrease = shown((14 - age) * 3);
     else if (in.male && age < 16)
-        r.anpcresres = shown((16 - age) * 3);
+        r.estimatedIncrease = shown((16 - age) * 3);
     else
-        r.anpcresres = kZero;
+        r.estimatedIncrease = kZero;
 
-    r.anposres = shown(value(r.anpdmres) + value(r.anpcresres));
-    r.andiscres = shown((value(r.anantres) + value(r.anmedres)) + value(r.anposres));
+    r.posteriorSurplusDeficit = shown(value(r.posteriorToothArchDiscrepancy) + value(r.estimatedIncrease));
+    r.totalSurplusDeficit = shown((value(r.anteriorSurplusDeficit) + value(r.midarchSurplusDeficit))
+                                  + value(r.posteriorSurplusDeficit));
 }
 
 void difficulty(const TweedInputs& in, TweedResults& r)
 {
     // FMA and the facial ratio are taken at full precision, not as displayed.
-    r.idfmares = outside(value(in.fma), 22, 28, 5);
-    r.idanbres = outside(value(r.twanbres), 1, 5, 15);
-    r.idangzres = outside(value(in.zAngle), 70, 80, 2);
-    r.idplocres = outside(value(in.occPlane), 8, 12, 3);
-    r.idsnbres = outside(value(in.snb), 78, 82, 5);
-    r.idifres = outside(value(in.pfh) * 100 / value(in.afh), 65, 68, 3);
-    r.idsub1res = shown(value(r.idfmares) + value(r.idanbres) + value(r.idangzres) + value(r.idplocres)
-                        + value(r.idsnbres) + value(r.idifres));
+    r.difficultyFma = outside(value(in.fma), 22, 28, 5);
+    r.difficultyAnb = outside(value(r.anb), 1, 5, 15);
+    r.difficultyZAngle = outside(value(in.zAngle), 70, 80, 2);
+    r.difficultyOccPlane = outside(value(in.occPlane), 8, 12, 3);
+    r.difficultySnb = outside(value(in.snb), 78, 82, 5);
+    r.difficultyPfhAfh = outside(value(in.pfh) * 100 / value(in.afh), 65, 68, 3);
+    r.craniofacialDifficulty = shown(value(r.difficultyFma) + value(r.difficultyAnb) + value(r.difficultyZAngle)
+                                     + value(r.difficultyOccPlane) + value(r.difficultySnb)
+                                     + value(r.difficultyPfhAfh));
 
-    r.iddmares = deficit(r.anadmres, 1.5);
-    r.iddcres = shown(std::fabs(value(r.anadcres)));
-    r.idmtmres = shown(std::fabs(value(r.anamtmres)) * 0.5);
-    r.iddmmres = deficit(r.anmdmres, 1.0);
-    r.idspeeres = shown(std::fabs(value(in.spee)));
-    r.idcorrres = shown(std::fabs(value(in.molarCorrection)) * 2);
-    r.iddmpres = deficit(r.anposres, 0.5);
-    r.idsub2res = shown(value(r.iddmares) + value(r.iddcres) + value(r.idmtmres) + value(r.iddmmres)
-                        + value(r.idspeeres) + value(r.idcorrres) + value(r.iddmpres));
+    r.difficultyAnteriorToothArch = deficit(r.anteriorToothArchDiscrepancy, 1.5);
+    r.difficultyHeadfilm = shown(std::fabs(value(r.anteriorHeadfilmDiscrepancy)));
+    r.difficultySoftTissue = shown(std::fabs(value(r.softTissueModification)) * 0.5);
+    r.difficultyMidarchToothArch = deficit(r.midarchToothArchDiscrepancy, 1.0);
+    r.difficultySpee = shown(std::fabs(value(in.spee)));
+    r.difficultyMolarCorrection = shown(std::fabs(value(in.molarCorrection)) * 2);
+    r.difficultyPosteriorArea = deficit(r.posteriorSurplusDeficit, 0.5);
+    r.spaceAnalysisDifficulty = shown(value(r.difficultyAnteriorToothArch) + value(r.difficultyHeadfilm)
+                                      + value(r.difficultySoftTissue) + value(r.difficultyMidarchToothArch)
+                                      + value(r.difficultySpee) + value(r.difficultyMolarCorrection)
+                                      + value(r.difficultyPosteriorArea));
 
-    r.idtotres = shown(value(r.idsub1res) + value(r.idsub2res));
-    const double total = value(r.idtotres);
+    r.difficultyIndex = shown(value(r.craniofacialDifficulty) + value(r.spaceAnalysisDifficulty));
+    const double total = value(r.difficultyIndex);
     if (total < 60) {
-        r.idlabel = QStringLiteral("DIFFICULTY INDEX  MILD: ") + r.idtotres;
+        r.grade = QStringLiteral("DIFFICULTY INDEX  MILD: ") + r.difficultyIndex;
         r.gradeTone = Tone::Green;
     } else if (total < 120) {
-        r.idlabel = QStringLiteral("DIFFICULTY INDEX  MODERATE: ") + r.idtotres;
+        r.grade = QStringLiteral("DIFFICULTY INDEX  MODERATE: ") + r.difficultyIndex;
         r.gradeTone = Tone::Olive;
     } else {
-        r.idlabel = QStringLiteral("DIFFICULTY INDEX  SEVERE: ") + r.idtotres;
+        r.grade = QStringLiteral("DIFFICULTY INDEX  SEVERE: ") + r.difficultyIndex;
         r.gradeTone = Tone::Red;
     }
 }
@@ -140,14 +147,9 @@ void difficulty(const TweedInputs& in, TweedResults& r)
 
 TweedCheck checkTweedInputs(const TweedInputs& in)
 {
-    const QString required[] = {
-        in.fma, in.fmia, in.impa, in.occPlane, in.sna, in.snb, in.aoBo, in.zAngle, in.upperLip, in.totalChin,
-        in.afh, in.pfh, in.anteriorAvailable, in.anteriorRequired, in.midAvailable, in.midRequired, in.spee,
-        in.molarCorrection, in.posteriorAvailable, in.posteriorRequired, in.age, in.patient,
-    };
-    bool complete = !(!in.keepImpa && in.replacementImpa.isEmpty());
-    for (const QString& text : required)
-        complete = complete && !text.isEmpty();
+    bool complete = !(!in.keepImpa && in.replacementImpa.isEmpty()) && !in.age.isEmpty() && !in.patient.isEmpty();
+    for (const TweedEntry& e : kTweedEntries)
+        complete = complete && !(in.*e.input).isEmpty();
     if (!complete)
         return {TweedCheck::Failure::Incomplete, QStringLiteral("All fields must be filled in before calculating!")};
     if (!in.male && !in.female)

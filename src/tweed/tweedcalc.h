@@ -18,26 +18,27 @@ struct TweedInputs {
     QString age;                // Idade
     bool male = false;          // GenMasc
     bool female = false;        // GenFem
-    QString fma;                // twfma
-    QString fmia;               // twfmia
-    QString impa;               // twimpa
-    QString occPlane;           // twploc
-    QString sna;                // twsna
-    QString snb;                // twsnb
-    QString aoBo;               // twaobo
-    QString zAngle;             // twangz
-    QString upperLip;           // twls
-    QString totalChin;          // twqt
-    QString afh;                // twafa
-    QString pfh;                // twafp
-    QString anteriorRequired;   // anaer
-    QString anteriorAvailable;  // anaep
-    QString midRequired;        // anmer
-    QString midAvailable;       // anmep
-    QString spee;               // anmspee
-    QString molarCorrection;    // anmcorr
-    QString posteriorRequired;  // anper
-    QString posteriorAvailable; // anpep
+    // The twenty entries; the analysis's table names their controls.
+    QString fma;
+    QString fmia;
+    QString impa;
+    QString occPlane;
+    QString sna;
+    QString snb;
+    QString aoBo;
+    QString zAngle;
+    QString upperLip;
+    QString totalChin;
+    QString afh;
+    QString pfh;
+    QString anteriorRequired;
+    QString anteriorAvailable;
+    QString midRequired;
+    QString midAvailable;
+    QString spee;
+    QString molarCorrection;
+    QString posteriorRequired;
+    QString posteriorAvailable;
     bool keepImpa = true;       // dcsim selected ("No", dcnao, otherwise)
     QString replacementImpa;    // dcopcres
 };
@@ -45,23 +46,30 @@ struct TweedInputs {
 // Font colours of the facial height index and of the grade.
 enum class Tone { None, Green, Olive, Red };
 
-// Every label the calculation writes, named after its control.
+// Every label the calculation writes; the analysis's table names the
+// control that shows each one.
 struct TweedResults {
     // Cephalometric results.
-    QString twanbres, twafpafares, hornres;
-    Tone hornTone = Tone::None;
-    // Headfilm Discrepancy box. dcimpares is the target IMPA; when the
-    // clinician keeps a replacement, the tab shows that instead.
-    QString dcfmares, dcfmiares, dcimpares, dcdcres;
-    // Total space analysis.
-    QString anadmres, anadcres, anamtmres, anantres;
-    QString anmdmres, anmedres;
-    QString anpdmres, anpcresres, anposres;
-    QString andiscres;
-    // Difficulty index.
-    QString idfmares, idanbres, idangzres, idplocres, idsnbres, idifres, idsub1res;
-    QString iddmares, iddcres, idmtmres, iddmmres, idspeeres, idcorrres, iddmpres, idsub2res;
-    QString idtotres, idlabel;
+    QString anb;
+    QString pfhAfhRatio;          // a whole percentage: "66%"
+    QString facialHeightIndex;    // words: "Balanced Face"
+    Tone facialHeightIndexTone = Tone::None;
+    // Headfilm Discrepancy box. When the clinician keeps a replacement IMPA,
+    // the box shows it as the target instead.
+    QString headfilmFma, targetFmia, targetImpa, headfilmDiscrepancy;
+    // Total space analysis, area by area.
+    QString anteriorToothArchDiscrepancy, anteriorHeadfilmDiscrepancy, softTissueModification, anteriorSurplusDeficit;
+    QString midarchToothArchDiscrepancy, midarchSurplusDeficit;
+    QString posteriorToothArchDiscrepancy, estimatedIncrease, posteriorSurplusDeficit;
+    QString totalSurplusDeficit;
+    // Difficulty index: the cranio-facial items and their total, the space
+    // items and theirs, the index and its grade in words.
+    QString difficultyFma, difficultyAnb, difficultyZAngle, difficultyOccPlane, difficultySnb, difficultyPfhAfh;
+    QString craniofacialDifficulty;
+    QString difficultyAnteriorToothArch, difficultyHeadfilm, difficultySoftTissue, difficultyMidarchToothArch;
+    QString difficultySpee, difficultyMolarCorrection, difficultyPosteriorArea;
+    QString spaceAnalysisDifficulty;
+    QString difficultyIndex, grade;
     Tone gradeTone = Tone::None;
 };
 

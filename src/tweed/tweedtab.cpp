@@ -28,52 +28,6 @@ namespace vel {
 
 namespace {
 
-// The measurements' keys and completion; their captions are the analysis's.
-struct EntryRow {
-    const char* name;
-    KeyFilter filter;
-    Completion completion;
-};
-
-constexpr EntryRow kMeasurements[] = {
-    {"twfma", KeyFilter::PositiveReal, Completion::Decimal},
-    {"twfmia", KeyFilter::PositiveReal, Completion::Decimal},
-    {"twimpa", KeyFilter::PositiveReal, Completion::Decimal},
-    {"twploc", KeyFilter::PositiveReal, Completion::Decimal},
-    {"twsna", KeyFilter::PositiveReal, Completion::Decimal},
-    {"twsnb", KeyFilter::PositiveReal, Completion::Decimal},
-    {"twaobo", KeyFilter::SignedReal, Completion::SignedDecimal},
-    {"twangz", KeyFilter::PositiveReal, Completion::Decimal},
-    {"twls", KeyFilter::SignedReal, Completion::SignedDecimal},
-    {"twqt", KeyFilter::SignedReal, Completion::SignedDecimal},
-    {"twafa", KeyFilter::PositiveReal, Completion::Decimal},
-    {"twafp", KeyFilter::PositiveReal, Completion::Decimal},
-};
-
-struct ResultRow {
-    const char* name;
-    bool bold;
-};
-
-constexpr ResultRow kDifficulty[] = {
-    {"idfmares", false},
-    {"idanbres", false},
-    {"idangzres", false},
-    {"idplocres", false},
-    {"idsnbres", false},
-    {"idifres", false},
-    {"idsub1res", true},
-    {"iddmares", false},
-    {"iddcres", false},
-    {"idmtmres", false},
-    {"iddmmres", false},
-    {"idspeeres", false},
-    {"idcorrres", false},
-    {"iddmpres", false},
-    {"idsub2res", true},
-    {"idtotres", true},
-};
-
 QColor toneColour(Tone tone)
 {
     switch (tone) {
@@ -126,16 +80,19 @@ TweedTab::TweedTab(const TabServices& services, QWidget* parent)
     for (QCheckBox* flag : {opened_, savedOrAccepted_, complete_})
         flag->hide();
 
-    // The keyboard walks the form in reading order, the buttons last.
+    // The keyboard walks the form in reading order, the buttons last. The
+    // space entries are named one by one: the worksheet's button and the
+    // class buttons come between them.
     QList<QWidget*> order{field("twPaciente"), field("Idade"), male_, female_};
     order += QList<QWidget*>(stages_.begin(), stages_.end());
-    for (EntryField* f : std::as_const(measurements_))
-        order << f;
+    for (const TweedEntry& e : kTweedEntries) {
+        if (e.box == TweedBox::Cephalometric)
+            order << field(e.control);
+    }
     order << field("anaer") << field("anaep") << worksheetButton_ << field("anmer") << field("anmep")
           << field("anmspee") << classII_ << classIII_ << field("anmcorr") << field("anper") << field("anpep")
           << keep_ << replace_ << field("dcopcres");
-    for (const char* name : {"tCalcular", "tLimpar", "tsalvar", "tabrir", "timprimir", "tSair"})
-        order << findChild<QPushButton*>(QLatin1String(name));
+    order += QList<QWidget*>(buttons_.begin(), buttons_.end());
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -152,21 +109,37 @@ QLabel* TweedTab::label(const char* name) const
     return results_.value(QLatin1String(name));
 }
 
-QLabel* TweedTab::addResult(QWidget* box, const char* name, int y, bool bold, int valueWidth)
+QLabel* TweedTab::addResult(QWidget* box, const TweedResult& result, int y, int valueWidth)
 {
-    caption(box, tweedCaption(QLatin1String(name)), 6, y, box->width() - valueWidth - 12);
+    caption(box, QString::fromUtf8(result.caption), 6, y, box->width() - valueWidth - 12);
     auto* value = new QLabel(box);
-    value->setObjectName(QLatin1String(name));
+    value->setObjectName(QLatin1String(result.control));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setGeometry(box->width() - valueWidth - 6, y, valueWidth, 20);
     setTextColour(value, toneColour(Tone::None));
-    if (bold) {
+    if (result.total) {
         QFont f = value->font();
         f.setBold(true);
         value->setFont(f);
     }
-    results_.insert(QLatin1String(name), value);
+    results_.insert(QLatin1String(result.control), value);
     return value;
+}
+
+QLabel* TweedTab::addResult(QWidget* box, const char* name, int y, int valueWidth)
+{
+    return addResult(box, *findTweedResult(QLatin1String(name)), y, valueWidth);
+}
+
+EntryField* TweedTab::addEntry(QWidget* parent, const TweedEntry& entry)
+{
+    const TweedTyping& t = entry.typing;
+    const QString warning = t.keys == KeyFilter::SignedReal ? warnings::signedReal() : warnings::positiveReal();
+    auto* f = new EntryField(QLatin1String(entry.control), {t.keys, t.completion, 5, warning}, messenger_, title_,
+                             parent);
+    f->setEmptyMenu(emptyMenu_);
+    fields_.insert(QLatin1String(entry.control), f);
+    return f;
 }
 
 void TweedTab::buildPatientRow()
@@ -214,22 +187,22 @@ void TweedTab::buildMeasurements()
     group->setObjectName(QStringLiteral("tw"));
     group->setGeometry(4, 54, 238, 394);
     int y = 20;
-    for (const EntryRow& row : kMeasurements) {
-        caption(group, tweedCaption(QLatin1String(row.name)), 8, y + 2, 160);
-        const QString warning =
-            row.filter == KeyFilter::SignedReal ? warnings::signedReal() : warnings::positiveReal();
-        auto* f = new EntryField(QLatin1String(row.name), {row.filter, row.completion, 5, warning}, messenger_,
-                                 title_, group);
-        f->setEmptyMenu(emptyMenu_);
-        f->setGeometry(166, y, 62, 21);
-        fields_.insert(QLatin1String(row.name), f);
-        measurements_.append(f);
+    for (const TweedEntry& e : kTweedEntries) {
+        if (e.box != TweedBox::Cephalometric)
+            continue;
+        caption(group, QString::fromUtf8(e.caption), 8, y + 2, 160);
+        addEntry(group, e)->setGeometry(166, y, 62, 21);
         y += 22;
     }
     y += 4;
-    addResult(group, "twanbres", y);
-    addResult(group, "twafpafares", y + 22);
-    auto* hornCaption = caption(group, QStringLiteral("The Facial Height Index (Horn)"), 8, y + 46, 222);
+    // ANB and PFH/AFH; the facial height index stands alone below them.
+    for (const TweedResult& r : kTweedResults) {
+        if (r.box == TweedBox::Cephalometric && r.caption) {
+            addResult(group, r, y);
+            y += 22;
+        }
+    }
+    auto* hornCaption = caption(group, QStringLiteral("The Facial Height Index (Horn)"), 8, y + 2, 222);
     hornCaption->setAlignment(Qt::AlignCenter);
     auto* horn = new QLabel(group);
     horn->setObjectName(QStringLiteral("hornres"));
@@ -238,7 +211,7 @@ void TweedTab::buildMeasurements()
     QFont bold = horn->font();
     bold.setBold(true);
     horn->setFont(bold);
-    horn->setGeometry(8, y + 64, 222, 36);
+    horn->setGeometry(8, y + 20, 222, 36);
     results_.insert(QStringLiteral("hornres"), horn);
 }
 
@@ -248,14 +221,17 @@ void TweedTab::buildDifficulty()
     group->setObjectName(QStringLiteral("id"));
     group->setGeometry(246, 54, 206, 394);
     int y = 20;
-    for (const ResultRow& row : kDifficulty) {
-        QLabel* value = addResult(group, row.name, y, row.bold);
-        if (row.bold) {
+    for (const TweedResult& r : kTweedResults) {
+        // The grade has a place of its own, below the buttons.
+        if (r.box != TweedBox::Difficulty || !r.caption)
+            continue;
+        QLabel* value = addResult(group, r, y);
+        if (r.total) {
             QFont f = value->font();
             f.setPointSizeF(f.pointSizeF() + 1);
             value->setFont(f);
         }
-        y += row.bold ? 26 : 22;
+        y += r.total ? 26 : 22;
     }
 }
 
@@ -271,6 +247,7 @@ void TweedTab::buildButtons()
         auto* b = new QPushButton(QLatin1String(spec.caption), this);
         b->setObjectName(QLatin1String(spec.name));
         b->setGeometry(458, y, 140, 28);
+        buttons_.append(b);
         y += 32;
     }
     calculate_ = findChild<QPushButton*>(QStringLiteral("tCalcular"));
@@ -302,10 +279,13 @@ void TweedTab::buildHeadfilm()
     auto* group = new QGroupBox(QStringLiteral("Headfilm Discrepancy"), this);
     group->setObjectName(QStringLiteral("dc"));
     group->setGeometry(456, 298, 144, 150);
-    addResult(group, "dcfmares", 18, false, 40);
-    addResult(group, "dcfmiares", 38, false, 40);
-    addResult(group, "dcimpares", 58, false, 40);
-    addResult(group, "dcdcres", 78, false, 40);
+    int y = 18;
+    for (const TweedResult& r : kTweedResults) {
+        if (r.box == TweedBox::Headfilm) {
+            addResult(group, r, y, 40);
+            y += 20;
+        }
+    }
 
     keepQuestion_ = new QLabel(QStringLiteral("Do you want to keep IMPA value?"), group);
     keepQuestion_->setObjectName(QStringLiteral("dcopc"));
@@ -342,40 +322,40 @@ void TweedTab::buildSpace()
     group->setObjectName(QStringLiteral("esp"));
     group->setGeometry(4, 452, 596, 232);
 
-    auto entry = [this](QWidget* box, const char* name, int y, Completion completion) {
-        caption(box, tweedCaption(QLatin1String(name)), 6, y + 2, box->width() - 70);
-        auto* f = new EntryField(QLatin1String(name), {KeyFilter::SignedReal, completion, 5, warnings::signedReal()},
-                                 messenger_, title_, box);
-        f->setEmptyMenu(emptyMenu_);
+    // Each area's entries and results are placed one by one: the rows are not
+    // evenly spaced (the class buttons sit among the midarch entries, and each
+    // total stands apart from the rows above it).
+    auto entry = [this](QWidget* box, const char* name, int y) {
+        const TweedEntry& e = *findTweedEntry(QLatin1String(name));
+        caption(box, QString::fromUtf8(e.caption), 6, y + 2, box->width() - 70);
+        EntryField* f = addEntry(box, e);
         f->setGeometry(box->width() - 64, y, 58, 21);
-        fields_.insert(QLatin1String(name), f);
-        spaceEntries_.append(f);
         return f;
     };
 
     auto* anterior = new QGroupBox(QStringLiteral("Anterior Area"), group);
     anterior->setObjectName(QStringLiteral("espant"));
     anterior->setGeometry(6, 16, 180, 170);
-    entry(anterior, "anaer", 20, Completion::SignedDecimal);
-    entry(anterior, "anaep", 44, Completion::SignedDecimal);
+    entry(anterior, "anaer", 20);
+    entry(anterior, "anaep", 44);
     addResult(anterior, "anadmres", 70);
     addResult(anterior, "anadcres", 92);
     addResult(anterior, "anamtmres", 114);
-    addResult(anterior, "anantres", 142, true);
+    addResult(anterior, "anantres", 142);
 
     auto* midarch = new QGroupBox(QStringLiteral("Midarch Area"), group);
     midarch->setObjectName(QStringLiteral("espmed"));
     midarch->setGeometry(190, 16, 200, 212);
-    entry(midarch, "anmer", 20, Completion::SignedDecimal);
-    entry(midarch, "anmep", 44, Completion::SignedDecimal);
-    entry(midarch, "anmspee", 68, Completion::NegativeDecimal);
+    entry(midarch, "anmer", 20);
+    entry(midarch, "anmep", 44);
+    entry(midarch, "anmspee", 68);
     classII_ = new QRadioButton(QStringLiteral("Class II"), midarch);
     classII_->setObjectName(QStringLiteral("anmcl2"));
     classII_->setGeometry(8, 92, 90, 22);
     classIII_ = new QRadioButton(QStringLiteral("Class III"), midarch);
     classIII_->setObjectName(QStringLiteral("anmcl3"));
     classIII_->setGeometry(100, 92, 94, 22);
-    EntryField* correction = entry(midarch, "anmcorr", 116, Completion::SignedDecimal);
+    EntryField* correction = entry(midarch, "anmcorr", 116);
     correction->setLeaveCheck([this, correction] {
         const QString warning =
             molarCorrectionWarning(correction->text(), classII_->isChecked(), classIII_->isChecked());
@@ -383,16 +363,16 @@ void TweedTab::buildSpace()
             messenger_.warning(title_(), {warning});
     });
     addResult(midarch, "anmdmres", 142);
-    addResult(midarch, "anmedres", 170, true);
+    addResult(midarch, "anmedres", 170);
 
     auto* posterior = new QGroupBox(QStringLiteral("Posterior Area"), group);
     posterior->setObjectName(QStringLiteral("esppos"));
     posterior->setGeometry(394, 16, 198, 170);
-    entry(posterior, "anper", 20, Completion::SignedDecimal);
-    entry(posterior, "anpep", 44, Completion::SignedDecimal);
+    entry(posterior, "anper", 20);
+    entry(posterior, "anpep", 44);
     addResult(posterior, "anpdmres", 70);
     addResult(posterior, "anpcresres", 92);
-    addResult(posterior, "anposres", 142, true);
+    addResult(posterior, "anposres", 142);
 
     worksheetButton_ = new QPushButton(QStringLiteral("Total Space Analysis"), group);
     worksheetButton_->setObjectName(QStringLiteral("total"));
@@ -404,7 +384,7 @@ void TweedTab::buildSpace()
 
     auto* totalBox = new QWidget(group);
     totalBox->setGeometry(394, 192, 198, 32);
-    addResult(totalBox, "andiscres", 6, true, 52);
+    addResult(totalBox, "andiscres", 6, 52);
 }
 
 TweedInputs TweedTab::inputs() const
@@ -428,9 +408,9 @@ void TweedTab::showResults(const TweedResults& r)
         if (QLabel* l = results_.value(name))
             l->setText(text);
     }
-    setTextColour(label("hornres"), toneColour(r.hornTone));
+    setTextColour(label("hornres"), toneColour(r.facialHeightIndexTone));
     setTextColour(label("idtotres"), toneColour(r.gradeTone));
-    grade_->setText(r.idlabel);
+    grade_->setText(r.grade);
     setTextColour(grade_, toneColour(r.gradeTone));
 }
 
@@ -524,8 +504,8 @@ QString TweedTab::patient() const
 
 void TweedTab::setSpaceEntry(const QString& control, const QString& text)
 {
-    if (EntryField* f = fields_.value(control); f && spaceEntries_.contains(f))
-        f->setText(text);
+    if (const TweedEntry* e = findTweedEntry(control); e && e->box == TweedBox::Space)
+        field(e->control)->setText(text);
 }
 
 void TweedTab::accept()
@@ -542,15 +522,13 @@ void TweedTab::accept()
     for (QRadioButton* b : std::as_const(stages_))
         b->setEnabled(b->isChecked());
 
-    for (EntryField* f : std::as_const(measurements_))
-        f->setReadOnly(true);
+    for (const TweedEntry& e : kTweedEntries)
+        field(e.control)->setReadOnly(true);
     if (keep_->isChecked())
         replace_->setEnabled(false);
     else
         keep_->setEnabled(false);
     field("dcopcres")->setReadOnly(true);
-    for (EntryField* f : std::as_const(spaceEntries_))
-        f->setReadOnly(true);
     savedOrAccepted_->setChecked(true);
 }
 
@@ -569,10 +547,8 @@ void TweedTab::reset(bool full)
         field("Idade")->clear();
         deselect(male_);
         deselect(female_);
-        for (EntryField* f : std::as_const(measurements_))
-            f->clear();
-        for (EntryField* f : std::as_const(spaceEntries_))
-            f->clear();
+        for (const TweedEntry& e : kTweedEntries)
+            field(e.control)->clear();
         deselect(classII_);
         deselect(classIII_);
     }
@@ -792,7 +768,7 @@ void TweedTab::openPath(const QString& path)
     const OpenedTweed o = openTweedRecord(r);
     if (!o.outcome.calculated()) {
         refuse(o.outcome.check);
-        label("dcimpares")->setText(o.outcome.results.dcimpares);
+        label("dcimpares")->setText(o.outcome.results.targetImpa);
         return;
     }
     countUsage(folder_.stats(), UsageKind::Tweed, folder_.disk());

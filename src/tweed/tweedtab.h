@@ -18,6 +18,8 @@ class QRadioButton;
 
 namespace vel {
 
+struct TweedEntry;
+struct TweedResult;
 class DiagnosisPanel;
 class Desktop;
 class EntryField;
@@ -95,8 +97,10 @@ private:
 
     EntryField* field(const char* name) const;
     QLabel* label(const char* name) const;
-    QLabel* addResult(QWidget* box, const char* name, int y, bool bold = false,
-                      int valueWidth = 58);
+    // A result's caption and label, or an entry's field, as the analysis's table has it.
+    QLabel* addResult(QWidget* box, const TweedResult& result, int y, int valueWidth = 58);
+    QLabel* addResult(QWidget* box, const char* name, int y, int valueWidth = 58);
+    EntryField* addEntry(QWidget* parent, const TweedEntry& entry);
     void showResults(const TweedResults& r);
     void clearResults();
     void accept();
@@ -109,8 +113,6 @@ private:
 
     QMap<QString, EntryField*> fields_;
     QMap<QString, QLabel*> results_;
-    QList<EntryField*> measurements_;
-    QList<EntryField*> spaceEntries_;
     QRadioButton* male_;
     QRadioButton* female_;
     QList<QRadioButton*> stages_;
@@ -119,6 +121,7 @@ private:
     QLabel* keepQuestion_;
     QRadioButton* keep_;
     QRadioButton* replace_;
+    QList<QPushButton*> buttons_;  // top to bottom
     QPushButton* calculate_;
     QPushButton* newButton_;
     QPushButton* worksheetButton_;

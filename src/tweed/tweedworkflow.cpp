@@ -16,7 +16,7 @@ TweedOutcome runTweedCalculation(const TweedInputs& in)
 void showReplacementImpa(TweedResults& results, const TweedInputs& in)
 {
     if (!in.keepImpa && !in.replacementImpa.isEmpty())
-        results.dcimpares = in.replacementImpa;
+        results.targetImpa = in.replacementImpa;
 }
 
 TweedInputs tweedInputs(const TweedRecord& r)
@@ -45,7 +45,8 @@ OpenedTweed openTweedRecord(const TweedRecord& r)
 
 GuidanceInputs guidanceInputs(const TweedResults& shown)
 {
-    return GuidanceInputs{shown.anantres, shown.anmedres, shown.anposres, shown.twanbres};
+    return GuidanceInputs{shown.anteriorSurplusDeficit, shown.midarchSurplusDeficit, shown.posteriorSurplusDeficit,
+                          shown.anb};
 }
 
 TweedGuidance runTweedGuidance(const TweedResults& shown, const GuideAnswers& answers)

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void changeIsTheShownDifference_data();
     void changeIsTheShownDifference();
     void rowsCoverTheAnalysisOnce();
+    void normsAreTheCaptions();
     void stagesSideBySide_data();
     void stagesSideBySide();
     void plotOfTheChosenRows();
@@ -123,6 +124,35 @@ void ProgressTest::rowsCoverTheAnalysisOnce()
     QCOMPARE(progressRows().size(), qsizetype(kTweedEntries.size() + kTweedResults.size()));
     QCOMPARE(QLatin1String(progressRows().constFirst().control), QLatin1String("twfma"));
     QCOMPARE(QLatin1String(progressRows().constLast().control), QLatin1String("idlabel"));
+}
+
+// The plot's bands come from the norms beside the captions; a caption
+// edited without its norm, or the other way round, shows here.
+void ProgressTest::normsAreTheCaptions()
+{
+    // "FMA (22° to 28°)", "AO - BO ( 0 to 4 mm)", "PFH / AFH ( 65% to 75%)"
+    static const QRegularExpression stated(
+        QStringLiteral("\\(\\s*(-?[0-9.]+)\\s*(?:°|%)?\\s+to\\s+(-?[0-9.]+)\\s*(?:°|%|mm)?\\s*\\)"));
+    QVERIFY(stated.match(QStringLiteral("SNA ( 80° to 84°)")).hasMatch());
+    auto agree = [](const char* control, const char* caption, const std::optional<TweedNorm>& norm) -> QString {
+        const QString text = caption ? QString::fromUtf8(caption) : QString();
+        const QRegularExpressionMatch m = stated.match(text);
+        const QString what = QStringLiteral("%1 \"%2\"").arg(QLatin1String(control), text);
+        if (!m.hasMatch())
+            return norm ? QString(what + QStringLiteral(" states no range but has a norm")) : QString();
+        if (!norm)
+            return what + QStringLiteral(" states a range but has no norm");
+        if (norm->low != m.captured(1).toDouble() || norm->high != m.captured(2).toDouble())
+            return what + QStringLiteral(" has the norm %1 to %2").arg(norm->low).arg(norm->high);
+        return QString();
+    };
+    QStringList faults;
+    for (const TweedEntry& e : kTweedEntries)
+        faults << agree(e.control, e.caption, e.norm);
+    for (const TweedResult& r : kTweedResults)
+        faults << agree(r.control, r.caption, r.norm);
+    faults.removeAll(QString());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void ProgressTest::stagesSideBySide_data()

@@ -63,23 +63,23 @@ const QHash<QString, bool TweedInputs::*>& inputFlags()
 const QHash<QString, QString TweedResults::*>& resultTexts()
 {
     static const QHash<QString, QString TweedResults::*> map = {
-        VEL_MEMBER(TweedResults, twanbres),   VEL_MEMBER(TweedResults, twafpafares),
-        VEL_MEMBER(TweedResults, hornres),    VEL_MEMBER(TweedResults, dcfmares),
-        VEL_MEMBER(TweedResults, dcfmiares),  VEL_MEMBER(TweedResults, dcimpares),
-        VEL_MEMBER(TweedResults, dcdcres),    VEL_MEMBER(TweedResults, anadmres),
-        VEL_MEMBER(TweedResults, anadcres),   VEL_MEMBER(TweedResults, anamtmres),
-        VEL_MEMBER(TweedResults, anantres),   VEL_MEMBER(TweedResults, anmdmres),
-        VEL_MEMBER(TweedResults, anmedres),   VEL_MEMBER(TweedResults, anpdmres),
-        VEL_MEMBER(TweedResults, anpcresres), VEL_MEMBER(TweedResults, anposres),
-        VEL_MEMBER(TweedResults, andiscres),  VEL_MEMBER(TweedResults, idfmares),
-        VEL_MEMBER(TweedResults, idanbres),   VEL_MEMBER(TweedResults, idangzres),
-        VEL_MEMBER(TweedResults, idplocres),  VEL_MEMBER(TweedResults, idsnbres),
-        VEL_MEMBER(TweedResults, idifres),    VEL_MEMBER(TweedResults, idsub1res),
-        VEL_MEMBER(TweedResults, iddmares),   VEL_MEMBER(TweedResults, iddcres),
-        VEL_MEMBER(TweedResults, idmtmres),   VEL_MEMBER(TweedResults, iddmmres),
-        VEL_MEMBER(TweedResults, idspeeres),  VEL_MEMBER(TweedResults, idcorrres),
-        VEL_MEMBER(TweedResults, iddmpres),   VEL_MEMBER(TweedResults, idsub2res),
-        VEL_MEMBER(TweedResults, idtotres),   VEL_MEMBER(TweedResults, idlabel),
+        VEL_MEMBER(TweedResults, anb),                         VEL_MEMBER(TweedResults, pfhAfhRatio),
+        VEL_MEMBER(TweedResults, facialHeightIndex),           VEL_MEMBER(TweedResults, headfilmFma),
+        VEL_MEMBER(TweedResults, targetFmia),                  VEL_MEMBER(TweedResults, targetImpa),
+        VEL_MEMBER(TweedResults, headfilmDiscrepancy),         VEL_MEMBER(TweedResults, anteriorToothArchDiscrepancy),
+        VEL_MEMBER(TweedResults, anteriorHeadfilmDiscrepancy), VEL_MEMBER(TweedResults, softTissueModification),
+        VEL_MEMBER(TweedResults, anteriorSurplusDeficit),      VEL_MEMBER(TweedResults, midarchToothArchDiscrepancy),
+        VEL_MEMBER(TweedResults, midarchSurplusDeficit),       VEL_MEMBER(TweedResults, posteriorToothArchDiscrepancy),
+        VEL_MEMBER(TweedResults, estimatedIncrease),           VEL_MEMBER(TweedResults, posteriorSurplusDeficit),
+        VEL_MEMBER(TweedResults, totalSurplusDeficit),         VEL_MEMBER(TweedResults, difficultyFma),
+        VEL_MEMBER(TweedResults, difficultyAnb),               VEL_MEMBER(TweedResults, difficultyZAngle),
+        VEL_MEMBER(TweedResults, difficultyOccPlane),          VEL_MEMBER(TweedResults, difficultySnb),
+        VEL_MEMBER(TweedResults, difficultyPfhAfh),            VEL_MEMBER(TweedResults, craniofacialDifficulty),
+        VEL_MEMBER(TweedResults, difficultyAnteriorToothArch), VEL_MEMBER(TweedResults, difficultyHeadfilm),
+        VEL_MEMBER(TweedResults, difficultySoftTissue),        VEL_MEMBER(TweedResults, difficultyMidarchToothArch),
+        VEL_MEMBER(TweedResults, difficultySpee),              VEL_MEMBER(TweedResults, difficultyMolarCorrection),
+        VEL_MEMBER(TweedResults, difficultyPosteriorArea),     VEL_MEMBER(TweedResults, spaceAnalysisDifficulty),
+        VEL_MEMBER(TweedResults, difficultyIndex),             VEL_MEMBER(TweedResults, grade),
     };
     return map;
 }
@@ -190,14 +190,18 @@ void TweedCalcTest::verifyRow()
 void TweedCalcTest::baselineIsNormalEverywhere()
 {
     const TweedResults r = calculateTweed(baseline());
-    QCOMPARE(r.twanbres, QStringLiteral("2.0"));
-    QCOMPARE(r.twafpafares, QStringLiteral("66%"));
-    QCOMPARE(r.dcimpares, QStringLiteral("87.0"));
+    QCOMPARE(r.anb, QStringLiteral("2.0"));
+    QCOMPARE(r.pfhAfhRatio, QStringLiteral("66%"));
+    QCOMPARE(r.targetImpa, QStringLiteral("87.0"));
+    // Past the cephalometric results, the headfilm targets and the grade,
+    // every space result and every difficulty value is nothing.
+    const QStringList telling{"anb",        "pfhAfhRatio", "facialHeightIndex", "headfilmFma",
+                              "targetFmia", "targetImpa",  "grade"};
     for (const QString& name : resultTexts().keys()) {
-        if (name.startsWith(QLatin1String("an")) || (name.startsWith(QLatin1String("id")) && name != "idlabel"))
+        if (!telling.contains(name))
             QVERIFY2(resultText(r, name) == QLatin1String("0.0"), qPrintable(name));
     }
-    QCOMPARE(r.idlabel, QStringLiteral("DIFFICULTY INDEX  MILD: 0.0"));
+    QCOMPARE(r.grade, QStringLiteral("DIFFICULTY INDEX  MILD: 0.0"));
     QCOMPARE(r.gradeTone, Tone::Green);
 }
 
@@ -229,44 +233,44 @@ void TweedCalcTest::workedCase()
     in.posteriorAvailable = QStringLiteral("19.0");
 
     const TweedResults r = calculateTweed(in);
-    QCOMPARE(r.twanbres, QStringLiteral("5.5"));
-    QCOMPARE(r.twafpafares, QStringLiteral("63%"));  // 62.5 exactly, away from zero
-    QCOMPARE(r.hornres, QStringLiteral("Orthodontic Treatment"));
-    QCOMPARE(r.hornTone, Tone::Olive);
+    QCOMPARE(r.anb, QStringLiteral("5.5"));
+    QCOMPARE(r.pfhAfhRatio, QStringLiteral("63%"));  // 62.5 exactly, away from zero
+    QCOMPARE(r.facialHeightIndex, QStringLiteral("Orthodontic Treatment"));
+    QCOMPARE(r.facialHeightIndexTone, Tone::Olive);
 
-    QCOMPARE(r.dcfmares, QStringLiteral("31.0"));
-    QCOMPARE(r.dcfmiares, QStringLiteral("65.0"));
-    QCOMPARE(r.dcimpares, QStringLiteral("84.0"));
-    QCOMPARE(r.dcdcres, QStringLiteral("-4.8"));
+    QCOMPARE(r.headfilmFma, QStringLiteral("31.0"));
+    QCOMPARE(r.targetFmia, QStringLiteral("65.0"));
+    QCOMPARE(r.targetImpa, QStringLiteral("84.0"));
+    QCOMPARE(r.headfilmDiscrepancy, QStringLiteral("-4.8"));
 
-    QCOMPARE(r.anadmres, QStringLiteral("-2.5"));
-    QCOMPARE(r.anadcres, QStringLiteral("-4.8"));
-    QCOMPARE(r.anamtmres, QStringLiteral("-1.2"));  // lip excess 6.0 less the 4.8 already covered
-    QCOMPARE(r.anantres, QStringLiteral("-8.5"));
-    QCOMPARE(r.anmdmres, QStringLiteral("-1.6"));
-    QCOMPARE(r.anmedres, QStringLiteral("-5.1"));
-    QCOMPARE(r.anpdmres, QStringLiteral("-7.0"));
-    QCOMPARE(r.anpcresres, QStringLiteral("6.0"));
-    QCOMPARE(r.anposres, QStringLiteral("-1.0"));
-    QCOMPARE(r.andiscres, QStringLiteral("-14.6"));
+    QCOMPARE(r.anteriorToothArchDiscrepancy, QStringLiteral("-2.5"));
+    QCOMPARE(r.anteriorHeadfilmDiscrepancy, QStringLiteral("-4.8"));
+    QCOMPARE(r.softTissueModification, QStringLiteral("-1.2"));  // lip excess 6.0 less the 4.8 already covered
+    QCOMPARE(r.anteriorSurplusDeficit, QStringLiteral("-8.5"));
+    QCOMPARE(r.midarchToothArchDiscrepancy, QStringLiteral("-1.6"));
+    QCOMPARE(r.midarchSurplusDeficit, QStringLiteral("-5.1"));
+    QCOMPARE(r.posteriorToothArchDiscrepancy, QStringLiteral("-7.0"));
+    QCOMPARE(r.estimatedIncrease, QStringLiteral("6.0"));
+    QCOMPARE(r.posteriorSurplusDeficit, QStringLiteral("-1.0"));
+    QCOMPARE(r.totalSurplusDeficit, QStringLiteral("-14.6"));
 
-    QCOMPARE(r.idfmares, QStringLiteral("15.0"));
-    QCOMPARE(r.idanbres, QStringLiteral("7.5"));
-    QCOMPARE(r.idangzres, QStringLiteral("8.0"));
-    QCOMPARE(r.idplocres, QStringLiteral("6.0"));
-    QCOMPARE(r.idsnbres, QStringLiteral("2.5"));
-    QCOMPARE(r.idifres, QStringLiteral("7.5"));
-    QCOMPARE(r.idsub1res, QStringLiteral("46.5"));
-    QCOMPARE(r.iddmares, QStringLiteral("3.8"));  // 3.75
-    QCOMPARE(r.iddcres, QStringLiteral("4.8"));
-    QCOMPARE(r.idmtmres, QStringLiteral("0.6"));
-    QCOMPARE(r.iddmmres, QStringLiteral("1.6"));
-    QCOMPARE(r.idspeeres, QStringLiteral("2.0"));
-    QCOMPARE(r.idcorrres, QStringLiteral("3.0"));
-    QCOMPARE(r.iddmpres, QStringLiteral("0.5"));
-    QCOMPARE(r.idsub2res, QStringLiteral("16.3"));
-    QCOMPARE(r.idtotres, QStringLiteral("62.8"));
-    QCOMPARE(r.idlabel, QStringLiteral("DIFFICULTY INDEX  MODERATE: 62.8"));
+    QCOMPARE(r.difficultyFma, QStringLiteral("15.0"));
+    QCOMPARE(r.difficultyAnb, QStringLiteral("7.5"));
+    QCOMPARE(r.difficultyZAngle, QStringLiteral("8.0"));
+    QCOMPARE(r.difficultyOccPlane, QStringLiteral("6.0"));
+    QCOMPARE(r.difficultySnb, QStringLiteral("2.5"));
+    QCOMPARE(r.difficultyPfhAfh, QStringLiteral("7.5"));
+    QCOMPARE(r.craniofacialDifficulty, QStringLiteral("46.5"));
+    QCOMPARE(r.difficultyAnteriorToothArch, QStringLiteral("3.8"));  // 3.75
+    QCOMPARE(r.difficultyHeadfilm, QStringLiteral("4.8"));
+    QCOMPARE(r.difficultySoftTissue, QStringLiteral("0.6"));
+    QCOMPARE(r.difficultyMidarchToothArch, QStringLiteral("1.6"));
+    QCOMPARE(r.difficultySpee, QStringLiteral("2.0"));
+    QCOMPARE(r.difficultyMolarCorrection, QStringLiteral("3.0"));
+    QCOMPARE(r.difficultyPosteriorArea, QStringLiteral("0.5"));
+    QCOMPARE(r.spaceAnalysisDifficulty, QStringLiteral("16.3"));
+    QCOMPARE(r.difficultyIndex, QStringLiteral("62.8"));
+    QCOMPARE(r.grade, QStringLiteral("DIFFICULTY INDEX  MODERATE: 62.8"));
     QCOMPARE(r.gradeTone, Tone::Olive);
 }
 
@@ -306,9 +310,9 @@ void TweedCalcTest::facialHeight()
     in.pfh = pfh;
     in.afh = afh;
     const TweedResults r = calculateTweed(in);
-    QCOMPARE(r.twafpafares, percent);
-    QCOMPARE(r.hornres, horn);
-    QCOMPARE(r.hornTone, tone);
+    QCOMPARE(r.pfhAfhRatio, percent);
+    QCOMPARE(r.facialHeightIndex, horn);
+    QCOMPARE(r.facialHeightIndexTone, tone);
 }
 
 void TweedCalcTest::cephalometrics_data()
@@ -316,10 +320,11 @@ void TweedCalcTest::cephalometrics_data()
     addRowColumns();
     QTest::newRow("negative ANB weighs below the range")
         << Texts{{"sna", "80.0"}, {"snb", "82.5"}}
-        << Texts{{"twanbres", "-2.5"}, {"idanbres", "52.5"}, {"idsnbres", "2.5"}, {"idsub1res", "55.0"}};
+        << Texts{{"anb", "-2.5"}, {"difficultyAnb", "52.5"}, {"difficultySnb", "2.5"},
+                 {"craniofacialDifficulty", "55.0"}};
     // 0.96 is below the range, but the item reads the displayed 1.0.
     QTest::newRow("ANB item reads the displayed ANB")
-        << Texts{{"sna", "80.96"}, {"snb", "80.0"}} << Texts{{"twanbres", "1.0"}, {"idanbres", "0.0"}};
+        << Texts{{"sna", "80.96"}, {"snb", "80.0"}} << Texts{{"anb", "1.0"}, {"difficultyAnb", "0.0"}};
 }
 
 void TweedCalcTest::cephalometrics() { verifyRow(); }
@@ -328,37 +333,38 @@ void TweedCalcTest::headfilm_data()
 {
     addRowColumns();
     QTest::newRow("FMA 20.0") << Texts{{"fma", "20.0"}}
-                              << Texts{{"dcfmares", "20.0"}, {"dcfmiares", "68.0"}, {"dcimpares", "92.0"}};
+                              << Texts{{"headfilmFma", "20.0"}, {"targetFmia", "68.0"}, {"targetImpa", "92.0"}};
     QTest::newRow("FMA 20.1") << Texts{{"fma", "20.1"}}
-                              << Texts{{"dcfmares", "20.1"}, {"dcfmiares", "68.0"}, {"dcimpares", "91.9"}};
+                              << Texts{{"headfilmFma", "20.1"}, {"targetFmia", "68.0"}, {"targetImpa", "91.9"}};
     QTest::newRow("FMA 29.9") << Texts{{"fma", "29.9"}}
-                              << Texts{{"dcfmares", "29.9"}, {"dcfmiares", "68.0"}, {"dcimpares", "82.1"}};
+                              << Texts{{"headfilmFma", "29.9"}, {"targetFmia", "68.0"}, {"targetImpa", "82.1"}};
     QTest::newRow("FMA 30.0") << Texts{{"fma", "30.0"}}
-                              << Texts{{"dcfmares", "30.0"}, {"dcfmiares", "65.0"}, {"dcimpares", "85.0"}};
+                              << Texts{{"headfilmFma", "30.0"}, {"targetFmia", "65.0"}, {"targetImpa", "85.0"}};
     QTest::newRow("FMA 15.0") << Texts{{"fma", "15.0"}}
-                              << Texts{{"dcfmares", "15.0"}, {"dcfmiares", "73.0"}, {"dcimpares", "92.0"}};
+                              << Texts{{"headfilmFma", "15.0"}, {"targetFmia", "73.0"}, {"targetImpa", "92.0"}};
     // The arithmetic uses the displayed 25.3; from 25.25 the target would be 86.8.
     QTest::newRow("FMA 25.25 computes from 25.3")
-        << Texts{{"fma", "25.25"}} << Texts{{"dcfmares", "25.3"}, {"dcfmiares", "68.0"}, {"dcimpares", "86.7"}};
+        << Texts{{"fma", "25.25"}} << Texts{{"headfilmFma", "25.3"}, {"targetFmia", "68.0"}, {"targetImpa", "86.7"}};
     QTest::newRow("FMA 15.25 computes from 15.3")
-        << Texts{{"fma", "15.25"}} << Texts{{"dcfmares", "15.3"}, {"dcfmiares", "72.7"}, {"dcimpares", "92.0"}};
+        << Texts{{"fma", "15.25"}} << Texts{{"headfilmFma", "15.3"}, {"targetFmia", "72.7"}, {"targetImpa", "92.0"}};
     // The band is chosen from the typed 29.96, though 30.0 is displayed.
     QTest::newRow("FMA 29.96 stays in the middle band")
-        << Texts{{"fma", "29.96"}} << Texts{{"dcfmares", "30.0"}, {"dcfmiares", "68.0"}, {"dcimpares", "82.0"}};
+        << Texts{{"fma", "29.96"}} << Texts{{"headfilmFma", "30.0"}, {"targetFmia", "68.0"}, {"targetImpa", "82.0"}};
     QTest::newRow("FMA 28.04") << Texts{{"fma", "28.04"}}
-                               << Texts{{"dcfmares", "28.0"}, {"dcfmiares", "68.0"}, {"dcimpares", "84.0"},
-                                        {"idfmares", "0.2"}};
+                               << Texts{{"headfilmFma", "28.0"}, {"targetFmia", "68.0"}, {"targetImpa", "84.0"},
+                                        {"difficultyFma", "0.2"}};
     QTest::newRow("IMPA 95 above its target")
-        << Texts{{"impa", "95.0"}} << Texts{{"dcimpares", "87.0"}, {"anadcres", "-6.4"}, {"dcdcres", "-6.4"}};
+        << Texts{{"impa", "95.0"}}
+        << Texts{{"targetImpa", "87.0"}, {"anteriorHeadfilmDiscrepancy", "-6.4"}, {"headfilmDiscrepancy", "-6.4"}};
     QTest::newRow("IMPA below its target is a surplus")
-        << Texts{{"impa", "85.0"}} << Texts{{"anadcres", "1.6"}, {"dcdcres", "1.6"}};
-    // dcimpares keeps the target; the tab puts the replacement there itself.
+        << Texts{{"impa", "85.0"}} << Texts{{"anteriorHeadfilmDiscrepancy", "1.6"}, {"headfilmDiscrepancy", "1.6"}};
+    // targetImpa keeps the target; the tab puts the replacement there itself.
     QTest::newRow("replacement IMPA replaces the target")
         << Texts{{"impa", "95.0"}, {"keepImpa", "no"}, {"replacementImpa", "90.0"}}
-        << Texts{{"dcimpares", "87.0"}, {"anadcres", "-4.0"}, {"dcdcres", "-4.0"}};
+        << Texts{{"targetImpa", "87.0"}, {"anteriorHeadfilmDiscrepancy", "-4.0"}, {"headfilmDiscrepancy", "-4.0"}};
     QTest::newRow("replacement ignored while keeping the target")
         << Texts{{"impa", "95.0"}, {"keepImpa", "yes"}, {"replacementImpa", "90.0"}}
-        << Texts{{"anadcres", "-6.4"}};
+        << Texts{{"anteriorHeadfilmDiscrepancy", "-6.4"}};
 }
 
 void TweedCalcTest::headfilm() { verifyRow(); }
@@ -369,45 +375,50 @@ void TweedCalcTest::totalSpace_data()
     // Soft-tissue modification.
     QTest::newRow("soft tissue: surplus headfilm")
         << Texts{{"impa", "85.0"}, {"upperLip", "20.0"}, {"totalChin", "10.0"}}
-        << Texts{{"anadcres", "1.6"}, {"anamtmres", "0.0"}};
+        << Texts{{"anteriorHeadfilmDiscrepancy", "1.6"}, {"softTissueModification", "0.0"}};
     QTest::newRow("soft tissue: lip thinner than chin")
         << Texts{{"impa", "95.0"}, {"upperLip", "10.0"}, {"totalChin", "12.0"}}
-        << Texts{{"anadcres", "-6.4"}, {"anamtmres", "0.0"}};
+        << Texts{{"anteriorHeadfilmDiscrepancy", "-6.4"}, {"softTissueModification", "0.0"}};
     QTest::newRow("soft tissue: excess covered by headfilm")
         << Texts{{"impa", "95.0"}, {"upperLip", "15.0"}, {"totalChin", "12.0"}}
-        << Texts{{"anadcres", "-6.4"}, {"anamtmres", "0.0"}};
+        << Texts{{"anteriorHeadfilmDiscrepancy", "-6.4"}, {"softTissueModification", "0.0"}};
     QTest::newRow("soft tissue: excess beyond headfilm")
         << Texts{{"impa", "89.5"}, {"upperLip", "15.0"}, {"totalChin", "10.0"}}
-        << Texts{{"anadcres", "-2.0"}, {"anamtmres", "-3.0"}, {"anantres", "-5.0"}};
+        << Texts{{"anteriorHeadfilmDiscrepancy", "-2.0"}, {"softTissueModification", "-3.0"},
+                 {"anteriorSurplusDeficit", "-5.0"}};
 
     // Estimated increase.
     QTest::newRow("increase: female 12") << Texts{{"male", "no"}, {"female", "yes"}, {"age", "12"}}
-                                         << Texts{{"anpcresres", "6.0"}, {"anposres", "6.0"}};
+                                         << Texts{{"estimatedIncrease", "6.0"}, {"posteriorSurplusDeficit", "6.0"}};
     QTest::newRow("increase: female 14") << Texts{{"male", "no"}, {"female", "yes"}, {"age", "14"}}
-                                         << Texts{{"anpcresres", "0.0"}};
+                                         << Texts{{"estimatedIncrease", "0.0"}};
     QTest::newRow("increase: female 15 uses the girls' limit")
-        << Texts{{"male", "no"}, {"female", "yes"}, {"age", "15"}} << Texts{{"anpcresres", "0.0"}};
+        << Texts{{"male", "no"}, {"female", "yes"}, {"age", "15"}} << Texts{{"estimatedIncrease", "0.0"}};
     QTest::newRow("increase: male 14 uses the boys' limit") << Texts{{"age", "14"}}
-                                                            << Texts{{"anpcresres", "6.0"}};
-    QTest::newRow("increase: male 15") << Texts{{"age", "15"}} << Texts{{"anpcresres", "3.0"}};
-    QTest::newRow("increase: male 16") << Texts{{"age", "16"}} << Texts{{"anpcresres", "0.0"}};
+                                                            << Texts{{"estimatedIncrease", "6.0"}};
+    QTest::newRow("increase: male 15") << Texts{{"age", "15"}} << Texts{{"estimatedIncrease", "3.0"}};
+    QTest::newRow("increase: male 16") << Texts{{"age", "16"}} << Texts{{"estimatedIncrease", "0.0"}};
     QTest::newRow("increase: male 0") << Texts{{"age", "0"}}
-                                      << Texts{{"anpcresres", "48.0"}, {"anposres", "48.0"}, {"andiscres", "48.0"}};
+                                      << Texts{{"estimatedIncrease", "48.0"}, {"posteriorSurplusDeficit", "48.0"},
+                                               {"totalSurplusDeficit", "48.0"}};
 
     // Area totals. The sums are taken in a fixed order; in another order these
     // inputs leave a tiny negative remainder that shows as "-0.0".
     QTest::newRow("anterior: disc + (headfilm + soft tissue)")
         << Texts{{"impa", "87.2"}, {"upperLip", "12.7"}, {"anteriorAvailable", "30.7"}}
-        << Texts{{"anadmres", "0.7"}, {"anadcres", "-0.2"}, {"anamtmres", "-0.5"}, {"anantres", "0.0"}};
+        << Texts{{"anteriorToothArchDiscrepancy", "0.7"}, {"anteriorHeadfilmDiscrepancy", "-0.2"},
+                 {"softTissueModification", "-0.5"}, {"anteriorSurplusDeficit", "0.0"}};
     QTest::newRow("midarch: (disc + Spee) + molar correction")
         << Texts{{"midAvailable", "15.8"}, {"spee", "-1.4"}, {"molarCorrection", "5.6"}}
-        << Texts{{"anmdmres", "-4.2"}, {"anmedres", "0.0"}};
+        << Texts{{"midarchToothArchDiscrepancy", "-4.2"}, {"midarchSurplusDeficit", "0.0"}};
     QTest::newRow("posterior: disc + increase")
         << Texts{{"age", "15"}, {"posteriorAvailable", "20.0"}}
-        << Texts{{"anpdmres", "-4.0"}, {"anpcresres", "3.0"}, {"anposres", "-1.0"}};
+        << Texts{{"posteriorToothArchDiscrepancy", "-4.0"}, {"estimatedIncrease", "3.0"},
+                 {"posteriorSurplusDeficit", "-1.0"}};
     QTest::newRow("grand total: (anterior + midarch) + posterior")
         << Texts{{"anteriorAvailable", "25.8"}, {"midAvailable", "18.6"}, {"posteriorAvailable", "29.6"}}
-        << Texts{{"anantres", "-4.2"}, {"anmedres", "-1.4"}, {"anposres", "5.6"}, {"andiscres", "0.0"}};
+        << Texts{{"anteriorSurplusDeficit", "-4.2"}, {"midarchSurplusDeficit", "-1.4"},
+                 {"posteriorSurplusDeficit", "5.6"}, {"totalSurplusDeficit", "0.0"}};
 }
 
 void TweedCalcTest::totalSpace() { verifyRow(); }
@@ -416,51 +427,69 @@ void TweedCalcTest::difficultyItems_data()
 {
     addRowColumns();
     // Cranio-facial items: the bounds are normal.
-    QTest::newRow("FMA 22") << Texts{{"fma", "22.0"}} << Texts{{"idfmares", "0.0"}};
-    QTest::newRow("FMA 28") << Texts{{"fma", "28.0"}} << Texts{{"idfmares", "0.0"}};
-    QTest::newRow("FMA 30") << Texts{{"fma", "30.0"}} << Texts{{"idfmares", "10.0"}};
-    QTest::newRow("FMA 20") << Texts{{"fma", "20.0"}} << Texts{{"idfmares", "10.0"}};
-    QTest::newRow("FMA 29.96 typed") << Texts{{"fma", "29.96"}} << Texts{{"idfmares", "9.8"}};
-    QTest::newRow("ANB 1") << Texts{{"sna", "81.0"}} << Texts{{"idanbres", "0.0"}};
-    QTest::newRow("ANB 5") << Texts{{"sna", "85.0"}} << Texts{{"idanbres", "0.0"}};
-    QTest::newRow("ANB 5.5") << Texts{{"sna", "85.5"}} << Texts{{"idanbres", "7.5"}};
-    QTest::newRow("Z 70") << Texts{{"zAngle", "70"}} << Texts{{"idangzres", "0.0"}};
-    QTest::newRow("Z 80") << Texts{{"zAngle", "80"}} << Texts{{"idangzres", "0.0"}};
-    QTest::newRow("Z 65") << Texts{{"zAngle", "65"}} << Texts{{"idangzres", "10.0"}};
-    QTest::newRow("Z 83") << Texts{{"zAngle", "83"}} << Texts{{"idangzres", "6.0"}};
-    QTest::newRow("Occ 8") << Texts{{"occPlane", "8"}} << Texts{{"idplocres", "0.0"}};
-    QTest::newRow("Occ 12") << Texts{{"occPlane", "12"}} << Texts{{"idplocres", "0.0"}};
-    QTest::newRow("Occ 5") << Texts{{"occPlane", "5"}} << Texts{{"idplocres", "9.0"}};
-    QTest::newRow("Occ 13.5") << Texts{{"occPlane", "13.5"}} << Texts{{"idplocres", "4.5"}};
-    QTest::newRow("SNB 78") << Texts{{"snb", "78"}} << Texts{{"idsnbres", "0.0"}};
-    QTest::newRow("SNB 82") << Texts{{"snb", "82"}} << Texts{{"idsnbres", "0.0"}};
-    QTest::newRow("SNB 75") << Texts{{"snb", "75"}} << Texts{{"idsnbres", "15.0"}};
-    QTest::newRow("SNB 83") << Texts{{"snb", "83"}} << Texts{{"idsnbres", "5.0"}};
-    QTest::newRow("PFH/AFH 65%") << Texts{{"pfh", "65"}} << Texts{{"idifres", "0.0"}};
-    QTest::newRow("PFH/AFH 68%") << Texts{{"pfh", "68"}} << Texts{{"idifres", "0.0"}};
-    QTest::newRow("PFH/AFH 62%") << Texts{{"pfh", "62"}} << Texts{{"idifres", "9.0"}};
-    QTest::newRow("PFH/AFH 70%") << Texts{{"pfh", "70"}} << Texts{{"idifres", "6.0"}};
+    QTest::newRow("FMA 22") << Texts{{"fma", "22.0"}} << Texts{{"difficultyFma", "0.0"}};
+    QTest::newRow("FMA 28") << Texts{{"fma", "28.0"}} << Texts{{"difficultyFma", "0.0"}};
+    QTest::newRow("FMA 30") << Texts{{"fma", "30.0"}} << Texts{{"difficultyFma", "10.0"}};
+    QTest::newRow("FMA 20") << Texts{{"fma", "20.0"}} << Texts{{"difficultyFma", "10.0"}};
+    QTest::newRow("FMA 29.96 typed") << Texts{{"fma", "29.96"}} << Texts{{"difficultyFma", "9.8"}};
+    QTest::newRow("ANB 1") << Texts{{"sna", "81.0"}} << Texts{{"difficultyAnb", "0.0"}};
+    QTest::newRow("ANB 5") << Texts{{"sna", "85.0"}} << Texts{{"difficultyAnb", "0.0"}};
+    QTest::newRow("ANB 5.5") << Texts{{"sna", "85.5"}} << Texts{{"difficultyAnb", "7.5"}};
+    QTest::newRow("Z 70") << Texts{{"zAngle", "70"}} << Texts{{"difficultyZAngle", "0.0"}};
+    QTest::newRow("Z 80") << Texts{{"zAngle", "80"}} << Texts{{"difficultyZAngle", "0.0"}};
+    QTest::newRow("Z 65") << Texts{{"zAngle", "65"}} << Texts{{"difficultyZAngle", "10.0"}};
+    QTest::newRow("Z 83") << Texts{{"zAngle", "83"}} << Texts{{"difficultyZAngle", "6.0"}};
+    QTest::newRow("Occ 8") << Texts{{"occPlane", "8"}} << Texts{{"difficultyOccPlane", "0.0"}};
+    QTest::newRow("Occ 12") << Texts{{"occPlane", "12"}} << Texts{{"difficultyOccPlane", "0.0"}};
+    QTest::newRow("Occ 5") << Texts{{"occPlane", "5"}} << Texts{{"difficultyOccPlane", "9.0"}};
+    QTest::newRow("Occ 13.5") << Texts{{"occPlane", "13.5"}} << Texts{{"difficultyOccPlane", "4.5"}};
+    QTest::newRow("SNB 78") << Texts{{"snb", "78"}} << Texts{{"difficultySnb", "0.0"}};
+    QTest::newRow("SNB 82") << Texts{{"snb", "82"}} << Texts{{"difficultySnb", "0.0"}};
+    QTest::newRow("SNB 75") << Texts{{"snb", "75"}} << Texts{{"difficultySnb", "15.0"}};
+    QTest::newRow("SNB 83") << Texts{{"snb", "83"}} << Texts{{"difficultySnb", "5.0"}};
+    QTest::newRow("PFH/AFH 65%") << Texts{{"pfh", "65"}} << Texts{{"difficultyPfhAfh", "0.0"}};
+    QTest::newRow("PFH/AFH 68%") << Texts{{"pfh", "68"}} << Texts{{"difficultyPfhAfh", "0.0"}};
+    QTest::newRow("PFH/AFH 62%") << Texts{{"pfh", "62"}} << Texts{{"difficultyPfhAfh", "9.0"}};
+    QTest::newRow("PFH/AFH 70%") << Texts{{"pfh", "70"}} << Texts{{"difficultyPfhAfh", "6.0"}};
     // Shown as 65%, but the item takes the ratio unrounded.
-    QTest::newRow("PFH/AFH 64.5%") << Texts{{"pfh", "64.5"}} << Texts{{"twafpafares", "65%"}, {"idifres", "1.5"}};
-    QTest::newRow("PFH/AFH 68.4%") << Texts{{"pfh", "68.4"}} << Texts{{"twafpafares", "68%"}, {"idifres", "1.2"}};
+    QTest::newRow("PFH/AFH 64.5%")
+        << Texts{{"pfh", "64.5"}}
+        << Texts{{"pfhAfhRatio", "65%"}, {"difficultyPfhAfh", "1.5"}};
+    QTest::newRow("PFH/AFH 68.4%")
+        << Texts{{"pfh", "68.4"}}
+        << Texts{{"pfhAfhRatio", "68%"}, {"difficultyPfhAfh", "1.2"}};
 
     // Space items.
-    QTest::newRow("anterior disc -4.0") << Texts{{"anteriorAvailable", "26.0"}} << Texts{{"iddmares", "6.0"}};
-    QTest::newRow("anterior disc 2.0") << Texts{{"anteriorAvailable", "32.0"}} << Texts{{"iddmares", "0.0"}};
-    QTest::newRow("headfilm surplus 1.6") << Texts{{"impa", "85.0"}} << Texts{{"iddcres", "1.6"}};
-    QTest::newRow("headfilm deficit -6.4") << Texts{{"impa", "95.0"}} << Texts{{"iddcres", "6.4"}};
+    QTest::newRow("anterior disc -4.0")
+        << Texts{{"anteriorAvailable", "26.0"}}
+        << Texts{{"difficultyAnteriorToothArch", "6.0"}};
+    QTest::newRow("anterior disc 2.0")
+        << Texts{{"anteriorAvailable", "32.0"}}
+        << Texts{{"difficultyAnteriorToothArch", "0.0"}};
+    QTest::newRow("headfilm surplus 1.6") << Texts{{"impa", "85.0"}} << Texts{{"difficultyHeadfilm", "1.6"}};
+    QTest::newRow("headfilm deficit -6.4") << Texts{{"impa", "95.0"}} << Texts{{"difficultyHeadfilm", "6.4"}};
     QTest::newRow("soft tissue -3.0")
-        << Texts{{"impa", "89.5"}, {"upperLip", "15.0"}, {"totalChin", "10.0"}} << Texts{{"idmtmres", "1.5"}};
-    QTest::newRow("midarch disc -2.5") << Texts{{"midAvailable", "17.5"}} << Texts{{"iddmmres", "2.5"}};
-    QTest::newRow("midarch disc 2.0") << Texts{{"midAvailable", "22.0"}} << Texts{{"iddmmres", "0.0"}};
-    QTest::newRow("Spee -2.5") << Texts{{"spee", "-2.5"}} << Texts{{"idspeeres", "2.5"}};
-    QTest::newRow("molar correction 1.5") << Texts{{"molarCorrection", "1.5"}} << Texts{{"idcorrres", "3.0"}};
-    QTest::newRow("molar correction -3.0") << Texts{{"molarCorrection", "-3.0"}} << Texts{{"idcorrres", "6.0"}};
+        << Texts{{"impa", "89.5"}, {"upperLip", "15.0"}, {"totalChin", "10.0"}}
+        << Texts{{"difficultySoftTissue", "1.5"}};
+    QTest::newRow("midarch disc -2.5")
+        << Texts{{"midAvailable", "17.5"}}
+        << Texts{{"difficultyMidarchToothArch", "2.5"}};
+    QTest::newRow("midarch disc 2.0")
+        << Texts{{"midAvailable", "22.0"}}
+        << Texts{{"difficultyMidarchToothArch", "0.0"}};
+    QTest::newRow("Spee -2.5") << Texts{{"spee", "-2.5"}} << Texts{{"difficultySpee", "2.5"}};
+    QTest::newRow("molar correction 1.5")
+        << Texts{{"molarCorrection", "1.5"}}
+        << Texts{{"difficultyMolarCorrection", "3.0"}};
+    QTest::newRow("molar correction -3.0")
+        << Texts{{"molarCorrection", "-3.0"}}
+        << Texts{{"difficultyMolarCorrection", "6.0"}};
     QTest::newRow("posterior total -0.5") << Texts{{"posteriorAvailable", "23.5"}}
-                                          << Texts{{"anposres", "-0.5"}, {"iddmpres", "0.3"}};
+                                          << Texts{{"posteriorSurplusDeficit", "-0.5"},
+                                                   {"difficultyPosteriorArea", "0.3"}};
     // The posterior item weighs the total after the increase, not the disc.
     QTest::newRow("posterior item after the increase") << Texts{{"age", "15"}, {"posteriorAvailable", "20.0"}}
-                                                       << Texts{{"iddmpres", "0.5"}};
+                                                       << Texts{{"difficultyPosteriorArea", "0.5"}};
 }
 
 void TweedCalcTest::difficultyItems() { verifyRow(); }
@@ -496,8 +525,8 @@ void TweedCalcTest::grade()
     QFETCH(QString, label);
     QFETCH(Tone, tone);
     const TweedResults r = calculateTweed(withChanges(changes));
-    QCOMPARE(r.idtotres, total);
-    QCOMPARE(r.idlabel, label);
+    QCOMPARE(r.difficultyIndex, total);
+    QCOMPARE(r.grade, label);
     QCOMPARE(r.gradeTone, tone);
 }
 

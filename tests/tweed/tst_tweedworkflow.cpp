@@ -104,14 +104,14 @@ void TweedWorkflowTest::openShowsTheReplacementImpa()
     r.replaceImpa = replace;
     r.replacementImpa = QStringLiteral("92.0");  // read from a file only with the option "No"
     if (impa == QLatin1String("target")) {
-        impa = calculateTweed(tweedInputs(r)).dcimpares;
+        impa = calculateTweed(tweedInputs(r)).targetImpa;
         QVERIFY(impa != QLatin1String("92.0"));  // else the row could not tell the two apart
     }
     const OpenedTweed o = openTweedRecord(r);
     QCOMPARE(o.outcome.check.failure, failure);
-    QCOMPARE(o.outcome.results.dcimpares, impa);
+    QCOMPARE(o.outcome.results.targetImpa, impa);
     QCOMPARE(o.inputs.keepImpa, !replace);
-    QCOMPARE(o.outcome.results.idlabel.isEmpty(), failure != TweedCheck::Failure::None);
+    QCOMPARE(o.outcome.results.grade.isEmpty(), failure != TweedCheck::Failure::None);
 }
 
 void TweedWorkflowTest::openRunsGuidanceOnlyOnAnAcceptedAnalysis()
