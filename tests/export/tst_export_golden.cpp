@@ -147,6 +147,17 @@ void ExportGoldenTest::exportIsAsKept()
             replaceFile(analyses.filePath(b.patient + QStringLiteral(".bol")), b.toBytes());
         }
     }
+    // Names read as OPEN reads them: a stage word in another case is no stage
+    // word, so those files are PRE-TX; a suffix in capitals still gives the kind.
+    const char* const kOddNames[] = {"ODD 1-progress.twe", "ODD 2-Final.twe", "ODD 3-POST-TX.TWE", "ODD 4.twe"};
+    for (int i = 0; i < 4; ++i) {
+        TweedRecord t = tweedCase(s, 240 + i);
+        t.patient = QStringLiteral("ODD %1").arg(i + 1);
+        replaceFile(analyses.filePath(QLatin1String(kOddNames[i])), t.toBytes());
+    }
+    BoltonRecord b = boltonCase(s, 244);
+    b.patient = QStringLiteral("ODD 5");
+    replaceFile(analyses.filePath(QStringLiteral("ODD 5.BOL")), b.toBytes());
 
     // The JSON on standard output, and the two spreadsheets.
     const auto run = [&](const QStringList& output) {
