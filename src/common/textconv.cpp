@@ -1,5 +1,8 @@
 #include "common/textconv.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +17,7 @@ namespace {
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // [+-] digits [. digits] or [+-] . digits, then an optional exponent.
-bool isRealText(const QString& t)
+bool isRealText(QStringView t)
 {
     qsizetype i = 0;
     const qsizetype n = t.size();
@@ -43,7 +46,7 @@ bool isRealText(const QString& t)
     return i == n;
 }
 
-bool isIntText(const QString& t)
+bool isIntText(QStringView t)
 {
     qsizetype i = (!t.isEmpty() && (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-'))) ? 1 : 0;
     if (i == t.size())
@@ -77,16 +80,20 @@ double textToReal(const QString& text)
 
 std::optional<double> textToNumber(const QString& text)
 {
-    const QString t = text.trimmed();
+    const QStringView t = QStringView(text).trimmed();
     if (t.isEmpty() || !isRealText(t))
         return std::nullopt;
-    const QByteArray bytes = t.toLatin1();
-    double value = 0.0;
+    // What passed is ASCII (a sign, digits, a point, an exponent): its
+    // characters are its bytes.
+    QVarLengthArray<char, 64> bytes(t.size());
+    std::transform(t.begin(), t.end(), bytes.begin(), [](QChar c) { return static_cast<char>(c.unicode()); });
     const char* first = bytes.constData();
+    const char* const last = first + bytes.size();
     if (*first == '+')
         ++first;
-    const auto [end, ec] = std::from_chars(first, bytes.constData() + bytes.size(), value);
-    if (ec != std::errc() || end != bytes.constData() + bytes.size() || !std::isfinite(value))
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
