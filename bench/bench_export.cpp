@@ -1,7 +1,11 @@
 // velmora-export on generated folders, each figure beside its baseline from
-// the same run: 10,000 analyses as JSON against `cat` of the same files, the
-// peak memory for 100,000 files against that for 1,000, and 1,000 PDF
-// reports on every core against one. Prints; asserts nothing.
+// the same run: 10,000 analyses as JSON against `cat` of the same files, once
+// with the files in the page cache (warm: what a practice exporting what it
+// just saved sees) and once with them dropped from it (cold: the disk's time
+// hides the program's own); the peak memory for 100,000 files against that
+// for 1,000; and 1,000 PDF reports on every core against one. Prints;
+// asserts nothing.
+//   bench_export [TOOL]   times TOOL in place of the velmora-export built here
 #include "bolton/boltonfile.h"
 #include "tweed/tweedfile.h"
 
@@ -16,8 +20,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -26,9 +34,16 @@ namespace {
 
 struct Outcome {
     double seconds = 0;
+    double userSeconds = 0;    // the child's own processor time, in the program...
+    double systemSeconds = 0;  // ...and in the kernel for it
     long peakKiB = 0;
     int status = -1;
 };
+
+double seconds(const timeval& t)
+{
+    return double(t.tv_sec) + t.tv_usec / 1e6;
+}
 
 // One process, its output thrown away, timed and its peak memory taken.
 Outcome run(const QList<QByteArray>& args, const QByteArray& folder = {}, bool memory = false)
@@ -52,7 +67,8 @@ Outcome run(const QList<QByteArray>& args, const QByteArray& folder = {}, bool m
         // would also count this process, whose memory it shared until exec.
         const QString statusFile = QStringLiteral("/proc/%1/status").arg(pid);
         int status = 0;
-        while (memory && ::waitpid(pid, &status, WNOHANG) == 0) {
+        rusage usage {};
+        while (memory && ::wait4(pid, &status, WNOHANG, &usage) == 0) {
             QFile f(statusFile);
             if (f.open(QIODevice::ReadOnly)) {
                 for (const QByteArray& line : f.readAll().split('\n')) {
@@ -63,21 +79,78 @@ Outcome run(const QList<QByteArray>& args, const QByteArray& folder = {}, bool m
             QThread::msleep(2);
         }
         if (!memory)
-            ::waitpid(pid, &status, 0);
+            ::wait4(pid, &status, 0, &usage);
         o.seconds = timer.nsecsElapsed() / 1e9;
+        o.userSeconds = seconds(usage.ru_utime);
+        o.systemSeconds = seconds(usage.ru_stime);
         o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
     return o;
 }
 
-double medianSeconds(int runs, const QList<QByteArray>& args, const QByteArray& folder = {})
+// The page cache of the files in `folder`. Written files are synced first:
+// the kernel keeps a page it has yet to write whatever it is advised, and
+// dropping clean pages needs no privilege, unlike dropping the whole cache.
+void dropFromCache(const QString& folder, const QList<QByteArray>& names)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(run(args, folder).seconds);
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    for (const QByteArray& name : names) {
+        const int fd = ::open(QFile::encodeName(QDir(folder).filePath(QFile::decodeName(name))).constData(),
+                              O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+// How many of the first `sample` files have a page in the cache (mincore).
+int filesInCache(const QString& folder, const QList<QByteArray>& names, int sample)
+{
+    const long page = ::sysconf(_SC_PAGESIZE);
+    int cached = 0;
+    for (const QByteArray& name : names.mid(0, sample)) {
+        const int fd = ::open(QFile::encodeName(QDir(folder).filePath(QFile::decodeName(name))).constData(),
+                              O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        void* map = size > 0 ? ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+        if (map != MAP_FAILED) {
+            std::vector<unsigned char> pages(size_t((size + page - 1) / page));
+            if (::mincore(map, size_t(size), pages.data()) == 0
+                && std::any_of(pages.begin(), pages.end(), [](unsigned char p) { return p & 1; }))
+                ++cached;
+            ::munmap(map, size_t(size));
+        }
+        ::close(fd);
+    }
+    return cached;
+}
+
+// The median of each figure over `runs` runs; `before` runs ahead of each.
+Outcome median(int runs, const std::function<Outcome()>& once, const std::function<void()>& before = {})
+{
+    std::vector<Outcome> all;
+    for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
+        all.push_back(once());
+    }
+    const auto middle = [&](double Outcome::*figure) {
+        std::vector<double> values;
+        for (const Outcome& o : all)
+            values.push_back(o.*figure);
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    Outcome m;
+    m.seconds = middle(&Outcome::seconds);
+    m.userSeconds = middle(&Outcome::userSeconds);
+    m.systemSeconds = middle(&Outcome::systemSeconds);
+    m.status = all.back().status;
+    return m;
 }
 
 // A folder of `count` analyses, half Tweed with guidance and half Bolton;
@@ -126,20 +199,57 @@ int main(int argc, char* argv[])
         dir.setAutoRemove(false);
         std::printf("folders in %s\n", qPrintable(dir.path()));
     }
-    const QByteArray tool = VELMORA_EXPORT_BIN;
+    const QByteArray tool = argc > 1 ? QByteArray(argv[1]) : QByteArray(VELMORA_EXPORT_BIN);
     const QByteArray data = VELMORA_DATA_DIR;
 
-    // Time: 10,000 analyses as JSON, against reading the same files with cat.
+    // Time: 10,000 analyses as JSON, against reading the same files with cat,
+    // warm and cold, each pair of figures from the same cache state.
+    constexpr int kAnalyses = 10000;
     const QString tenThousand = dir.filePath(QStringLiteral("10000"));
-    QList<QByteArray> cat{"/bin/cat"};
-    cat += makeFolder(tenThousand, 10000);
+    const QList<QByteArray> names = makeFolder(tenThousand, kAnalyses);
+    const QList<QByteArray> cat = QList<QByteArray>{"/bin/cat"} + names;
     const QList<QByteArray> json{tool, "--json", "--data", data, QFile::encodeName(tenThousand)};
-    run(json);  // the files read once, as the goal says
-    run(cat, QFile::encodeName(tenThousand));
-    const double catTime = medianSeconds(5, cat, QFile::encodeName(tenThousand));
-    const double jsonTime = medianSeconds(5, json);
-    std::printf("export of 10,000 analyses (JSON):   %.3f s   cat of the same files: %.3f s   ratio %.2f x\n",
-                jsonTime, catTime, jsonTime / catTime);
+    const auto catRun = [&] { return run(cat, QFile::encodeName(tenThousand)); };
+    const auto jsonRun = [&] { return run(json); };
+    const auto report = [&](const char* state, const Outcome& exported, const Outcome& read) {
+        const double cpu = exported.userSeconds + exported.systemSeconds;
+        const double catCpu = read.userSeconds + read.systemSeconds;
+        std::printf("export of 10,000 analyses (JSON), %s: %.3f s   cat of the same files: %.3f s   ratio %.2f x\n",
+                    state, exported.seconds, read.seconds, exported.seconds / read.seconds);
+        std::printf("    processor time: %.3f s (user %.3f, system %.3f; %.1f us of user time per analysis)"
+                    "   cat: %.3f s   ratio %.2f x\n",
+                    cpu, exported.userSeconds, exported.systemSeconds, exported.userSeconds / kAnalyses * 1e6, catCpu,
+                    cpu / catCpu);
+    };
+
+    // Warm: the files read once, then in the page cache for every run.
+    const Outcome first = jsonRun();
+    catRun();
+    if (first.status != 0)
+        std::printf("velmora-export failed (status %d)\n", first.status);
+    const int sample = 20;
+    const int warmCached = filesInCache(tenThousand, names, sample);
+    const Outcome warmCat = median(5, catRun);
+    const Outcome warmJson = median(5, jsonRun);
+    std::printf("warm: %d of %d sampled files in the page cache before timing\n", warmCached, sample);
+    report("warm", warmJson, warmCat);
+
+    // Cold: the files dropped from the page cache before every run. The
+    // folder's entries and the programs themselves stay cached: only the
+    // files' contents come from the disk.
+    const auto drop = [&] { dropFromCache(tenThousand, names); };
+    drop();
+    const int coldCached = filesInCache(tenThousand, names, sample);
+    const Outcome coldCat = median(3, catRun, drop);
+    const Outcome coldJson = median(3, jsonRun, drop);
+    if (coldCached == 0)
+        std::printf("cold: dropping the files from the page cache worked (none of %d sampled files left in it)\n",
+                    sample);
+    else
+        std::printf("cold: dropping the files from the page cache did not work (%d of %d sampled files still in it); "
+                    "the figures below are not cold\n",
+                    coldCached, sample);
+    report("cold", coldJson, coldCat);
 
     // Memory: the peak for 100,000 files against that for 1,000.
     const QString thousand = dir.filePath(QStringLiteral("1000"));

@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const vel::ExportedAnalysis a = vel::exportTweedRecord(QStringLiteral("X-FINAL.twe"), r);
     int lastPage = 0;
     (void)vel::tweedReportParameters(a.controls(), lastPage);
-    (void)(vel::jsonStart() + vel::jsonAnalysis(a, true) + vel::jsonEnd());
+    QByteArray json = vel::jsonStart();
+    vel::appendJsonAnalysis(json, a, true);
+    (void)(json + vel::jsonEnd());
     (void)(vel::csvHeader(QStringLiteral("tweed")) + vel::csvRow(a));
     (void)r.toBytes();
 #elif defined(FUZZ_BOL)

@@ -45,25 +45,48 @@ const std::array<BoltonResult, 26> kBoltonResults = {{
     {"diag6", &BoltonResults::diag6, nullptr, "Anterior Diagnosis"},
 }};
 
-QMap<QString, QString> boltonEntryTexts(const BoltonRecord& r)
+namespace {
+
+// A table's control names, made once: the export lists them for every analysis.
+template <typename Row, std::size_t N>
+std::array<QString, N> controlNames(const std::array<Row, N>& table)
 {
-    QMap<QString, QString> texts{{QStringLiteral("bpaciente"), r.patient},
-                                 {QStringLiteral("termole"), r.thirdMolarLeft},
-                                 {QStringLiteral("segmole"), r.secondMolarLeft},
-                                 {QStringLiteral("segmold"), r.secondMolarRight},
-                                 {QStringLiteral("termold"), r.thirdMolarRight}};
-    for (int i = 0; i < 12; ++i) {
-        texts.insert(QStringLiteral("s%1").arg(i + 1, 2, 10, QLatin1Char('0')), r.maxilla[i]);
-        texts.insert(QStringLiteral("i%1").arg(i + 1, 2, 10, QLatin1Char('0')), r.mandible[i]);
-    }
+    std::array<QString, N> names;
+    for (std::size_t i = 0; i < N; ++i)
+        names[i] = QLatin1String(table[i].control);
+    return names;
+}
+
+}  // namespace
+
+QList<std::pair<QString, QString>> boltonEntryTexts(const BoltonRecord& r)
+{
+    static const std::array<QString, kBoltonEntries.size()> names = controlNames(kBoltonEntries);
+    // The record's texts in the table's order: the patient, s01 to s12, i01
+    // to i12, then termole, segmole, segmold and termold.
+    QList<std::pair<QString, QString>> texts;
+    texts.reserve(qsizetype(names.size()));
+    const auto add = [&](const QString& text) { texts.append({names[std::size_t(texts.size())], text}); };
+    add(r.patient);
+    for (const QString& width : r.maxilla)
+        add(width);
+    for (const QString& width : r.mandible)
+        add(width);
+    add(r.thirdMolarLeft);
+    add(r.secondMolarLeft);
+    add(r.secondMolarRight);
+    add(r.thirdMolarRight);
+    Q_ASSERT(texts.size() == qsizetype(names.size()));
     return texts;
 }
 
 QList<std::pair<QString, QString>> boltonResultTexts(const BoltonResults& results)
 {
+    static const std::array<QString, kBoltonResults.size()> names = controlNames(kBoltonResults);
     QList<std::pair<QString, QString>> texts;
-    for (const BoltonResult& r : kBoltonResults)
-        texts.append({QLatin1String(r.control), results.*r.text});
+    texts.reserve(qsizetype(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        texts.append({names[i], results.*kBoltonResults[i].text});
     return texts;
 }
 

@@ -33,8 +33,9 @@ extern const std::array<BoltonEntry, 29> kBoltonEntries;
 // Every result label, in the order the tab shows them.
 extern const std::array<BoltonResult, 26> kBoltonResults;
 
-// A stored record's entries by control name, as the fields show them.
-QMap<QString, QString> boltonEntryTexts(const BoltonRecord& record);
+// A stored record's entries by control name, as the fields show them, in
+// table order.
+QList<std::pair<QString, QString>> boltonEntryTexts(const BoltonRecord& record);
 // The result labels' texts by control name, in table order.
 QList<std::pair<QString, QString>> boltonResultTexts(const BoltonResults& results);
 

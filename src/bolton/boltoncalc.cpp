@@ -19,12 +19,20 @@ const QChar kBreak = QLatin1Char('\r');
 QString shown(double v) { return realToText(v, 0, 1); }
 double value(const QString& text) { return textToReal(text); }
 
+// The widths as numbers, each read once for the sums it is in.
+std::array<double, 12> values(const std::array<QString, 12>& widths)
+{
+    std::array<double, 12> v;
+    std::transform(widths.begin(), widths.end(), v.begin(), value);
+    return v;
+}
+
 // Sums in field order, at double precision; the anterior six are s04..s09.
-double sum(const std::array<QString, 12>& widths, int first, int last)
+double sum(const std::array<double, 12>& widths, int first, int last)
 {
     double total = 0;
     for (int i = first; i <= last; ++i)
-        total += value(widths[i]);
+        total += widths[i];
     return total;
 }
 
@@ -149,13 +157,15 @@ QString checkBoltonInputs(const BoltonInputs& in)
         return QStringLiteral("All fields must be filled in before calculating!");
     // The ratios divide by the sums as shown, so a sum that shows as 0.0 is zero.
     const auto zero = [](double total) { return value(shown(total)) == 0; };
-    if (zero(sum(in.maxilla, 0, 11)))
+    const std::array<double, 12> maxilla = values(in.maxilla);
+    const std::array<double, 12> mandible = values(in.mandible);
+    if (zero(sum(maxilla, 0, 11)))
         return QStringLiteral("Sum of 12 maxillary teeth must be greater than ZERO!");
-    if (zero(sum(in.maxilla, 3, 8)))
+    if (zero(sum(maxilla, 3, 8)))
         return QStringLiteral("Sum of 6 anterior maxillary teeth must be greater than ZERO!");
-    if (zero(sum(in.mandible, 0, 11)))
+    if (zero(sum(mandible, 0, 11)))
         return QStringLiteral("Sum of 12 mandibular teeth must be greater than ZERO!");
-    if (zero(sum(in.mandible, 3, 8)))
+    if (zero(sum(mandible, 3, 8)))
         return QStringLiteral("Sum of 6 anterior mandibular teeth must be greater than ZERO!");
     return QString();
 }
@@ -163,10 +173,12 @@ QString checkBoltonInputs(const BoltonInputs& in)
 BoltonResults calculateBolton(const BoltonInputs& in, const BoltonTables& tables)
 {
     BoltonResults r;
-    r.sup12res = shown(sum(in.maxilla, 0, 11));
-    r.sup6res = shown(sum(in.maxilla, 3, 8));
-    r.inf12res = shown(sum(in.mandible, 0, 11));
-    r.inf6res = shown(sum(in.mandible, 3, 8));
+    const std::array<double, 12> maxilla = values(in.maxilla);
+    const std::array<double, 12> mandible = values(in.mandible);
+    r.sup12res = shown(sum(maxilla, 0, 11));
+    r.sup6res = shown(sum(maxilla, 3, 8));
+    r.inf12res = shown(sum(mandible, 0, 11));
+    r.inf6res = shown(sum(mandible, 3, 8));
 
     r.cinf12res = r.inf12res;
     r.csup12res = r.sup12res;

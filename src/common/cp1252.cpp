@@ -35,12 +35,12 @@ char toCp1252(QChar c)
     return '?';
 }
 
-QString fromCp1252(const QByteArray& bytes)
+QString fromCp1252(QByteArrayView bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
     for (const char b : bytes)
-        text.append(fromCp1252(b));
+        *out++ = fromCp1252(b);
     return text;
 }
 

@@ -141,7 +141,7 @@ QString decodeFileName(QByteArrayView name, bool* valid)
     const bool isUtf8 = !utf8.hasError();
     if (valid)
         *valid = isUtf8;
-    return isUtf8 ? decoded : fromCp1252(name.toByteArray());
+    return isUtf8 ? decoded : fromCp1252(name);
 }
 
 QString displayPath(QByteArrayView path)

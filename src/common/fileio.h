@@ -66,6 +66,9 @@ class FilePath {
 public:
     FilePath(const QString& path);
     FilePath(const QByteArray& bytes) : bytes_(bytes) {}
+    // Bytes already decoded by the caller for its own messages: `shown` is
+    // what displayPath() gives for them.
+    FilePath(const QByteArray& bytes, const QString& shown) : bytes_(bytes), text_(shown) {}
     const QByteArray& bytes() const { return bytes_; }
     // As messages name it: the text given, or the bytes decoded.
     QString shown() const { return text_ ? *text_ : displayPath(bytes_); }

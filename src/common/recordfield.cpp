@@ -17,7 +17,9 @@ void writeShortString(QByteArray& record, int offset, int capacity, const QStrin
 QString readShortString(const QByteArray& record, int offset, int capacity)
 {
     const int length = std::min(static_cast<int>(static_cast<unsigned char>(record.at(offset))), capacity);
-    return fromCp1252(record.mid(offset + 1, length));
+    // Read in place; a record cut short gives what it holds, as mid() would.
+    const qsizetype start = std::min<qsizetype>(offset + 1, record.size());
+    return fromCp1252(QByteArrayView(record).sliced(start, std::min<qsizetype>(length, record.size() - start)));
 }
 
 void writeFlag(QByteArray& record, int offset, bool value)

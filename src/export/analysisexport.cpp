@@ -9,8 +9,9 @@
 #include "tweed/tweedfile.h"
 #include "tweed/tweedworkflow.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace vel {
 
@@ -20,42 +21,100 @@ using Pairs = QList<std::pair<QString, QString>>;
 
 QString name(const char* s) { return QLatin1String(s); }
 
+// JSON is written in place: room is made at the end of the output for the
+// longest form of a piece (six bytes a character: "\u001f"; no character
+// takes more in UTF-8), the piece is written, and the room cut back to it.
+
+// One byte of a string that JSON wants escaped (a quote, a backslash, a
+// control character), written at `p`; returns its end.
+char* writeEscape(char* p, unsigned c)
+{
+    *p++ = '\\';
+    switch (c) {
+    case '"': *p++ = '"'; break;
+    case '\\': *p++ = '\\'; break;
+    case '\r': *p++ = 'r'; break;
+    case '\n': *p++ = 'n'; break;
+    case '\t': *p++ = 't'; break;
+    default: {
+        static constexpr char kHex[] = "0123456789abcdef";
+        *p++ = 'u';
+        *p++ = '0';
+        *p++ = '0';
+        *p++ = kHex[c >> 4];
+        *p++ = kHex[c & 0xf];
+    }
+    }
+    return p;
+}
+
+bool needsEscape(unsigned c)
+{
+    return c < 0x20 || c == '"' || c == '\\';
+}
+
+// A text as a JSON string in UTF-8, written at `p`; returns its end.
+char* writeJsonString(char* p, const QString& text)
+{
+    char* const start = p;
+    *p++ = '"';
+    // Most texts are ASCII (the names, the numbers, the program's words), and
+    // their UTF-16 units are their UTF-8 bytes. Any other is written again
+    // from its UTF-8.
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80) {
+            p = start + 1;
+            for (const char byte : text.toUtf8()) {
+                const auto b = static_cast<unsigned char>(byte);
+                if (needsEscape(b))
+                    p = writeEscape(p, b);
+                else
+                    *p++ = byte;
+            }
+            break;
+        }
+        if (needsEscape(unit))
+            p = writeEscape(p, unit);
+        else
+            *p++ = static_cast<char>(unit);
+    }
+    *p++ = '"';
+    return p;
+}
+
+constexpr qsizetype kMostPerCharacter = 6;
+
+qsizetype roomFor(const QString& text)
+{
+    return 2 + kMostPerCharacter * text.size();
+}
+
 void appendJsonString(QByteArray& out, const QString& text)
 {
-    out += '"';
-    const QByteArray utf8 = text.toUtf8();
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", c);
-                out += escape;
-            } else {
-                out += ch;
-            }
-        }
-    }
-    out += '"';
+    const qsizetype start = out.size();
+    out.resize(start + roomFor(text));
+    out.resize(writeJsonString(out.data() + start, text) - out.constData());
 }
 
 void appendJsonObject(QByteArray& out, const Pairs& pairs)
 {
-    out += '{';
+    qsizetype room = 2;
+    for (const auto& [key, value] : pairs)
+        room += 2 + roomFor(key) + roomFor(value);
+    const qsizetype start = out.size();
+    out.resize(start + room);
+    char* p = out.data() + start;
+    *p++ = '{';
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         if (i > 0)
-            out += ',';
-        appendJsonString(out, pairs[i].first);
-        out += ':';
-        appendJsonString(out, pairs[i].second);
+            *p++ = ',';
+        p = writeJsonString(p, pairs[i].first);
+        *p++ = ':';
+        p = writeJsonString(p, pairs[i].second);
     }
-    out += '}';
+    *p++ = '}';
+    out.resize(p - out.constData());
 }
 
 // A spreadsheet runs a cell that begins with = + - @ (or a tab or CR, which
@@ -159,23 +218,54 @@ ExportedAnalysis exportTweedFile(const FilePath& path)
     return exportTweedRecord(path.shown(), record);
 }
 
+namespace {
+
+// The Tweed fields' names in the order they are listed, made once: every
+// analysis lists them.
+const QStringList& tweedFieldNames()
+{
+    static const QStringList names = [] {
+        QStringList n{QStringLiteral("twPaciente"), QStringLiteral("Idade"), QStringLiteral("gender"),
+                      QStringLiteral("stage")};
+        for (const TweedEntry& e : kTweedEntries)
+            n << QLatin1String(e.control);
+        n << QStringLiteral("impaOption") << QStringLiteral("dcopcres");
+        return n;
+    }();
+    return names;
+}
+
+// The name after the last slash: the stage is read from the file's name,
+// never from a folder's.
+QString fileNameOf(const QString& path)
+{
+    return path.sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+}  // namespace
+
 ExportedAnalysis exportTweedRecord(const QString& path, const TweedRecord& r)
 {
     ExportedAnalysis a;
     a.file = path;
     a.kind = QStringLiteral("tweed");
 
-    a.fields = {{name("twPaciente"), r.patient}, {name("Idade"), r.age},
-                {name("gender"), r.male ? QStringLiteral("Male") : QStringLiteral("Female")},
-                {name("stage"), stageWord(stageFromFileName(QFileInfo(path).fileName()))}};
-    for (int i = 0; i < 20; ++i)
-        a.fields.append({QLatin1String(kTweedEntries[i].control), r.entries[i]});
-    a.fields.append({name("impaOption"), r.replaceImpa ? QStringLiteral("No") : QStringLiteral("Yes")});
-    a.fields.append({name("dcopcres"), r.replacementImpa});
+    const QStringList& names = tweedFieldNames();
+    a.fields.reserve(names.size());
+    const auto field = [&](const QString& text) { a.fields.append({names[a.fields.size()], text}); };
+    field(r.patient);
+    field(r.age);
+    field(r.male ? QStringLiteral("Male") : QStringLiteral("Female"));
+    field(stageWord(stageFromFileName(fileNameOf(path))));
+    for (const QString& entry : r.entries)
+        field(entry);
+    field(r.replaceImpa ? QStringLiteral("No") : QStringLiteral("Yes"));
+    field(r.replacementImpa);
+    Q_ASSERT(a.fields.size() == names.size());
 
     // Every panel label empty: the same for every analysis without guidance.
-    static const QMap<QString, QString> kEmptyPanel = diagnosisControls(Diagnosis{});
-    QMap<QString, QString> panel = kEmptyPanel;
+    static const QStringList kEmptyPanel = diagnosisControlTexts(Diagnosis{});
+    QStringList panel = kEmptyPanel;
     const OpenedTweed o = openTweedRecord(r);
     a.results = tweedResultTexts(o.outcome.results);
     if (!o.outcome.calculated()) {
@@ -185,10 +275,12 @@ ExportedAnalysis exportTweedRecord(const QString& path, const TweedRecord& r)
         if (!g.warning.isEmpty())
             a.messages << g.warning;
         else
-            panel = diagnosisControls(g.diagnosis);
+            panel = diagnosisControlTexts(g.diagnosis);
     }
-    for (const QString& control : diagnosisControlNames())
-        a.results.append({control, panel.value(control)});
+    const QStringList& panelNames = diagnosisControlNames();
+    a.results.reserve(a.results.size() + panelNames.size());
+    for (qsizetype i = 0; i < panelNames.size(); ++i)
+        a.results.append({panelNames[i], panel[i]});
     return a;
 }
 
@@ -203,9 +295,7 @@ ExportedAnalysis exportBoltonRecord(const QString& path, const BoltonRecord& r, 
     ExportedAnalysis a;
     a.file = path;
     a.kind = QStringLiteral("bolton");
-    const QMap<QString, QString> stored = boltonEntryTexts(r);
-    for (const BoltonEntry& e : kBoltonEntries)
-        a.fields.append({QLatin1String(e.control), stored.value(QLatin1String(e.control))});
+    a.fields = boltonEntryTexts(r);
 
     const OpenedBolton o = openBoltonRecord(r, tables);
     a.results = boltonResultTexts(o.results);
@@ -219,10 +309,8 @@ QByteArray jsonStart()
     return QByteArrayLiteral("[");
 }
 
-QByteArray jsonAnalysis(const ExportedAnalysis& a, bool first)
+void appendJsonAnalysis(QByteArray& out, const ExportedAnalysis& a, bool first)
 {
-    QByteArray out;
-    out.reserve(4096);
     out += first ? "\n" : ",\n";
     out += "{\"file\":";
     appendJsonString(out, a.file);
@@ -239,7 +327,6 @@ QByteArray jsonAnalysis(const ExportedAnalysis& a, bool first)
         appendJsonString(out, a.messages[m]);
     }
     out += "]}";
-    return out;
 }
 
 QByteArray jsonEnd()

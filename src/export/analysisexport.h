@@ -35,10 +35,11 @@ ExportedAnalysis exportTweedRecord(const QString& path, const struct TweedRecord
 ExportedAnalysis exportBoltonRecord(const QString& path, const struct BoltonRecord& record, const BoltonTables& tables);
 
 // One JSON array, an object per analysis, keys in the order above, written
-// a piece at a time as each analysis is read: jsonStart(), jsonAnalysis()
-// for each (the first with `first`), jsonEnd().
+// a piece at a time as each analysis is read: jsonStart(), appendJsonAnalysis()
+// for each (the first with `first`), jsonEnd(). An analysis is added to the
+// end of `out`, the output's own buffer: nothing is made for it alone.
 QByteArray jsonStart();
-QByteArray jsonAnalysis(const ExportedAnalysis& analysis, bool first);
+void appendJsonAnalysis(QByteArray& out, const ExportedAnalysis& analysis, bool first);
 QByteArray jsonEnd();
 // A spreadsheet per kind (RFC 4180, UTF-8) a line at a time: the headings
 // of a kind, and an analysis's row for its own kind. A cell a spreadsheet

@@ -324,27 +324,38 @@ const QStringList& diagnosisControlNames()
     return names;
 }
 
-QMap<QString, QString> diagnosisControls(const Diagnosis& d)
+QStringList diagnosisControlTexts(const Diagnosis& d)
 {
     const bool captions[] = {d.anteriorCaption, d.midarchCaption, d.posteriorCaption, d.skeletalCaption};
     const DiagnosisLine* lines[] = {&d.anterior,    &d.midarch[0],  &d.midarch[1],  &d.posterior, &d.skeletal[0],
                                     &d.skeletal[1], &d.skeletal[2], &d.skeletal[3], &d.skeletal[4]};
-    QMap<QString, QString> c;
+    QStringList texts;
+    texts.reserve(diagnosisControlNames().size());
     int block = 0;
     for (int i = 0; i < 9; ++i) {
         const PanelLineNames& line = diagnosisPanelLines()[i];
         if (line.caption) {
-            c.insert(QLatin1String(line.caption), captions[block] ? QLatin1String(line.captionText) : QString());
+            texts << (captions[block] ? QLatin1String(line.captionText) : QString());
             ++block;
         }
         if (line.orLabel)
-            c.insert(QLatin1String(line.orLabel), lines[i]->orBefore ? QStringLiteral("or") : QString());
-        c.insert(QLatin1String(line.text), lines[i]->text);
+            texts << (lines[i]->orBefore ? QStringLiteral("or") : QString());
+        texts << lines[i]->text;
         for (int m = 0; m < 4; ++m) {
             if (line.marks[m])
-                c.insert(QLatin1String(line.marks[m]), lines[i]->marks[m]);
+                texts << lines[i]->marks[m];
         }
     }
+    return texts;
+}
+
+QMap<QString, QString> diagnosisControls(const Diagnosis& d)
+{
+    const QStringList& names = diagnosisControlNames();
+    const QStringList texts = diagnosisControlTexts(d);
+    QMap<QString, QString> c;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        c.insert(names[i], texts[i]);
     return c;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QMap>
+#include <QStringList>
 #include <optional>
 #include <QString>
 #include <array>
@@ -95,10 +96,12 @@ struct PanelLineNames {
 };
 const std::array<PanelLineNames, 9>& diagnosisPanelLines();
 
-// The panel's controls as a Tweed tab would show them after this diagnosis,
-// by name: captions and "or" labels read "" when hidden.
-QMap<QString, QString> diagnosisControls(const Diagnosis& d);
 // The panel's control names in reading order.
 const QStringList& diagnosisControlNames();
+// The panel's controls as a Tweed tab would show them after this diagnosis:
+// their texts in the order of the names above, and the same by name.
+// Captions and "or" labels read "" when hidden.
+QStringList diagnosisControlTexts(const Diagnosis& d);
+QMap<QString, QString> diagnosisControls(const Diagnosis& d);
 
 }  // namespace vel

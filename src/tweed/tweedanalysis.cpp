@@ -181,9 +181,17 @@ QString tweedCaption(const QString& control)
 
 QList<std::pair<QString, QString>> tweedResultTexts(const TweedResults& results)
 {
+    // The names are made once: the export lists them for every analysis.
+    static const std::array<QString, kTweedResults.size()> names = [] {
+        std::array<QString, kTweedResults.size()> n;
+        for (std::size_t i = 0; i < n.size(); ++i)
+            n[i] = QLatin1String(kTweedResults[i].control);
+        return n;
+    }();
     QList<std::pair<QString, QString>> texts;
-    for (const TweedResult& r : kTweedResults)
-        texts.append({QLatin1String(r.control), results.*r.text});
+    texts.reserve(qsizetype(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        texts.append({names[i], results.*kTweedResults[i].text});
     return texts;
 }
 

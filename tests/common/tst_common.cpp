@@ -113,6 +113,10 @@ void CommonTest::realToText_data()
     QTest::newRow("width fills left") << 3.14159 << 7 << 2 << "   3.14";
     QTest::newRow("width too small") << 1234.5 << 3 << 1 << "1234.5";
     QTest::newRow("large, no grouping") << 1234567.0 << 0 << 1 << "1234567.0";
+    // Where tenths no longer fit in 64 bits, and where a value is far below a unit.
+    QTest::newRow("2^63 whole") << 9223372036854775808.0 << 0 << 0 << "9223372036854775808";
+    QTest::newRow("beyond 64 bits of tenths") << 1e20 << 0 << 1 << "100000000000000000000.0";
+    QTest::newRow("smallest double") << -5e-324 << 0 << 2 << "-0.00";
 }
 
 void CommonTest::realToText()
@@ -164,6 +168,10 @@ void CommonTest::realToTextAgreesWithTheExactExpansion()
         }
         case 1:
             v = std::nextafter(v, 0.0);
+            break;
+        case 2:
+            // Around where the units stop fitting in 64 bits (2^63 is about 9.2e18).
+            v *= 1e14;
             break;
         default:
             break;

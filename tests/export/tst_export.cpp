@@ -763,6 +763,19 @@ QString writeStage(const QString& folder, const QString& patient, Stage stage, c
     return path;
 }
 
+// A stage file for each stage given, with its FMA.
+void writeStages(const QString& folder, const QString& patient,
+                 std::initializer_list<std::pair<Stage, const char*>> stages)
+{
+    for (const auto& [stage, fma] : stages)
+        writeStage(folder, patient, stage, fma);
+}
+
+Run exportProgress(const QStringList& args)
+{
+    return exportTool(QStringList{QStringLiteral("--progress")} + args);
+}
+
 QJsonArray jsonOf(const QByteArray& out)
 {
     QJsonParseError error{};
@@ -772,44 +785,74 @@ QJsonArray jsonOf(const QByteArray& out)
     return doc.array();
 }
 
+// One patient's object in the JSON of --progress.
+struct Compared {
+    QJsonObject json;
+
+    QString patient() const { return json.value("patient").toString(); }
+    QJsonArray stages() const { return json.value("stages").toArray(); }
+    QJsonArray rows() const { return json.value("rows").toArray(); }
+    // The first row, FMA: its values by stage and its change.
+    QJsonObject fma() const { return rows()[0].toObject(); }
+    QJsonObject fmaValues() const { return fma().value("values").toObject(); }
+    QString fmaChange() const { return fma().value("change").toString(); }
+};
+
+// The patients compared, in the order written.
+QList<Compared> comparedPatients(const Run& run)
+{
+    QList<Compared> patients;
+    for (const QJsonValue& patient : jsonOf(run.out))
+        patients.append({patient.toObject()});
+    return patients;
+}
+
+QStringList namesOf(const QList<Compared>& patients)
+{
+    QStringList names;
+    for (const Compared& p : patients)
+        names << p.patient();
+    return names;
+}
+
+// progress.csv as written to `folder`.
+QList<QStringList> progressCsv(const QString& folder)
+{
+    return parseCsv(readFileBytes(QDir(folder).filePath(QStringLiteral("progress.csv"))));
+}
+
 }  // namespace
 
 void ExportTest::progressOfAFolder()
 {
     QTemporaryDir dir;
     const QString analyses = dir.filePath(QStringLiteral("Analyses"));
-    writeStage(analyses, QStringLiteral("MARIA"), Stage::Final, "23.0");
-    writeStage(analyses, QStringLiteral("MARIA"), Stage::PreTx, "25.0");
-    for (const auto& [stage, fma] : {std::pair{Stage::PreTx, "31.0"}, std::pair{Stage::Progress, "29.5"},
-                                     std::pair{Stage::Final, "28.0"}, std::pair{Stage::PostTx, "28.5"}})
-        writeStage(analyses, QStringLiteral("ANA"), stage, fma);
+    writeStages(analyses, QStringLiteral("MARIA"), {{Stage::Final, "23.0"}, {Stage::PreTx, "25.0"}});
+    writeStages(analyses, QStringLiteral("ANA"),
+                {{Stage::PreTx, "31.0"}, {Stage::Progress, "29.5"}, {Stage::Final, "28.0"}, {Stage::PostTx, "28.5"}});
     // Another patient, whose name differs only in case, with one stage.
     writeStage(analyses, QStringLiteral("Maria"), Stage::Progress, "20.0");
     // A file named again beside its folder is still one stage.
-    const Run run = exportTool({QStringLiteral("--progress"), analyses,
-                                QDir(analyses).filePath(QStringLiteral("MARIA-FINAL.twe"))});
+    const Run run = exportProgress({analyses, QDir(analyses).filePath(QStringLiteral("MARIA-FINAL.twe"))});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.contains("Maria: only one stage (PROGRESS); skipped"), run.err.constData());
 
-    const QJsonArray patients = jsonOf(run.out);
-    QCOMPARE(patients.size(), 2);
-    const QJsonObject ana = patients[0].toObject();
-    const QJsonObject maria = patients[1].toObject();
-    QCOMPARE(ana.value("patient").toString(), QStringLiteral("ANA"));
-    QCOMPARE(ana.value("stages").toArray(), (QJsonArray{"PRE-TX", "PROGRESS", "FINAL", "POST-TX"}));
-    QCOMPARE(maria.value("patient").toString(), QStringLiteral("MARIA"));
-    QCOMPARE(maria.value("stages").toArray(), (QJsonArray{"PRE-TX", "FINAL"}));
-    QVERIFY(!maria.contains("problems"));
+    const QList<Compared> patients = comparedPatients(run);
+    QCOMPARE(namesOf(patients), (QStringList{"ANA", "MARIA"}));
+    const Compared& ana = patients[0];
+    const Compared& maria = patients[1];
+    QCOMPARE(ana.stages(), (QJsonArray{"PRE-TX", "PROGRESS", "FINAL", "POST-TX"}));
+    QCOMPARE(maria.stages(), (QJsonArray{"PRE-TX", "FINAL"}));
+    QVERIFY(!maria.json.contains("problems"));
 
     // The rows in the table's order, by the Tweed tab's control names.
-    const QJsonArray rows = maria.value("rows").toArray();
+    const QJsonArray rows = maria.rows();
     QCOMPARE(rows.size(), progressRows().size());
     for (qsizetype i = 0; i < rows.size(); ++i)
         QCOMPARE(rows[i].toObject().value("name").toString(), QLatin1String(progressRows()[i].control));
-    const QJsonObject fma = rows[0].toObject();
-    QCOMPARE(fma.value("values").toObject(), (QJsonObject{{"PRE-TX", "25.0"}, {"FINAL", "23.0"}}));
-    QCOMPARE(fma.value("change").toString(), QStringLiteral("-2.0"));
-    QCOMPARE(ana.value("rows").toArray()[0].toObject().value("change").toString(), QStringLiteral("-2.5"));
+    QCOMPARE(maria.fmaValues(), (QJsonObject{{"PRE-TX", "25.0"}, {"FINAL", "23.0"}}));
+    QCOMPARE(maria.fmaChange(), QStringLiteral("-2.0"));
+    QCOMPARE(ana.fmaChange(), QStringLiteral("-2.5"));
     // Exactly what the core compares, row by row.
     const TweedProgress core = compareStages(
         QStringLiteral("MARIA"), {readProgressStage(QDir(analyses).filePath(QStringLiteral("MARIA-PRE-TX.twe"))),
@@ -837,17 +880,14 @@ void ExportTest::progressReadsNamesAsOpenDoes()
     put("ROSA-FINAL.TWE", Stage::Final, "23.0");
     put("LIA.twe", Stage::PreTx, "30.0");
     put("LIA-POST-TX.twe", Stage::PostTx, "27.5");
-    const Run run = exportTool({QStringLiteral("--progress"), analyses.path()});
+    const Run run = exportProgress({analyses.path()});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.contains("ROSA-progress: only one stage (PRE-TX); skipped"), run.err.constData());
-    const QJsonArray patients = jsonOf(run.out);
-    QCOMPARE(patients.size(), 2);
-    QCOMPARE(patients[0].toObject().value("patient").toString(), QStringLiteral("LIA"));
-    QCOMPARE(patients[0].toObject().value("stages").toArray(), (QJsonArray{"PRE-TX", "POST-TX"}));
-    QCOMPARE(patients[1].toObject().value("patient").toString(), QStringLiteral("ROSA"));
-    QCOMPARE(patients[1].toObject().value("stages").toArray(), (QJsonArray{"PRE-TX", "FINAL"}));
-    QCOMPARE(patients[1].toObject().value("rows").toArray()[0].toObject().value("change").toString(),
-             QStringLiteral("-2.0"));
+    const QList<Compared> patients = comparedPatients(run);
+    QCOMPARE(namesOf(patients), (QStringList{"LIA", "ROSA"}));
+    QCOMPARE(patients[0].stages(), (QJsonArray{"PRE-TX", "POST-TX"}));
+    QCOMPARE(patients[1].stages(), (QJsonArray{"PRE-TX", "FINAL"}));
+    QCOMPARE(patients[1].fmaChange(), QStringLiteral("-2.0"));
 }
 
 void ExportTest::progressRefusesTwoFilesOfOneStage()
@@ -855,77 +895,68 @@ void ExportTest::progressRefusesTwoFilesOfOneStage()
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a"));
     const QString b = dir.filePath(QStringLiteral("b"));
-    writeStage(a, QStringLiteral("MARIA"), Stage::PreTx, "25.0");
-    writeStage(a, QStringLiteral("MARIA"), Stage::Final, "23.0");
+    writeStages(a, QStringLiteral("MARIA"), {{Stage::PreTx, "25.0"}, {Stage::Final, "23.0"}});
     writeStage(b, QStringLiteral("MARIA"), Stage::PreTx, "26.0");
-    writeStage(b, QStringLiteral("ANA"), Stage::PreTx, "26.0");
-    writeStage(b, QStringLiteral("ANA"), Stage::PostTx, "24.0");
-    const Run run = exportTool({QStringLiteral("--progress"), a, b});
+    writeStages(b, QStringLiteral("ANA"), {{Stage::PreTx, "26.0"}, {Stage::PostTx, "24.0"}});
+    const Run run = exportProgress({a, b});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QDir(a).filePath(QStringLiteral("MARIA-PRE-TX.twe")).toUtf8()), run.err.constData());
     QVERIFY(run.err.contains(QDir(b).filePath(QStringLiteral("MARIA-PRE-TX.twe")).toUtf8()));
     QVERIFY(run.err.contains("MARIA skipped"));
-    const QJsonArray patients = jsonOf(run.out);
-    QCOMPARE(patients.size(), 1);
-    QCOMPARE(patients[0].toObject().value("patient").toString(), QStringLiteral("ANA"));
+    QCOMPARE(namesOf(comparedPatients(run)), QStringList{"ANA"});
 }
 
 void ExportTest::progressWithAStageCutShort()
 {
     QTemporaryDir dir;
-    writeStage(dir.path(), QStringLiteral("ANA"), Stage::PreTx, "31.0");
-    const QString cut = writeStage(dir.path(), QStringLiteral("ANA"), Stage::Progress, "29.5");
-    writeStage(dir.path(), QStringLiteral("ANA"), Stage::Final, "28.0");
-    QVERIFY(QFile(cut).resize(120));
-    const Run run = exportTool({QStringLiteral("--progress"), dir.path()});
+    writeStages(dir.path(), QStringLiteral("ANA"),
+                {{Stage::PreTx, "31.0"}, {Stage::Progress, "29.5"}, {Stage::Final, "28.0"}});
+    QVERIFY(QFile(dir.filePath(QStringLiteral("ANA-PROGRESS.twe"))).resize(120));
+    const Run run = exportProgress({dir.path()});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("ANA-PROGRESS.twe"), run.err.constData());
-    const QJsonObject ana = jsonOf(run.out)[0].toObject();
-    QCOMPARE(ana.value("stages").toArray(), (QJsonArray{"PRE-TX", "PROGRESS", "FINAL"}));
-    QVERIFY(!ana.value("problems").toObject().value("PROGRESS").toString().isEmpty());
-    const QJsonObject fma = ana.value("rows").toArray()[0].toObject();
-    QCOMPARE(fma.value("values").toObject(), (QJsonObject{{"PRE-TX", "31.0"}, {"FINAL", "28.0"}}));
-    QCOMPARE(fma.value("change").toString(), QStringLiteral("-3.0"));
+    const Compared ana = comparedPatients(run).value(0);
+    QCOMPARE(ana.stages(), (QJsonArray{"PRE-TX", "PROGRESS", "FINAL"}));
+    QVERIFY(!ana.json.value("problems").toObject().value("PROGRESS").toString().isEmpty());
+    QCOMPARE(ana.fmaValues(), (QJsonObject{{"PRE-TX", "31.0"}, {"FINAL", "28.0"}}));
+    QCOMPARE(ana.fmaChange(), QStringLiteral("-3.0"));
 }
 
 void ExportTest::progressSpreadsheetAndReports()
 {
     QTemporaryDir dir;
     const QString analyses = dir.filePath(QStringLiteral("Analyses"));
-    writeStage(analyses, QStringLiteral("ANA, \"=HYPERLINK\""), Stage::PreTx, "25.0");
-    writeStage(analyses, QStringLiteral("ANA, \"=HYPERLINK\""), Stage::PostTx, "27.5");
+    writeStages(analyses, QStringLiteral("ANA, \"=HYPERLINK\""), {{Stage::PreTx, "25.0"}, {Stage::PostTx, "27.5"}});
     copyData(dir.filePath(QStringLiteral("data")));
     const QString csv = dir.filePath(QStringLiteral("csv"));
-    QCOMPARE(exportTool({QStringLiteral("--progress"), QStringLiteral("--csv"), csv, analyses}).exitCode, 0);
-    const QList<QStringList> rows = parseCsv(readFileBytes(QDir(csv).filePath(QStringLiteral("progress.csv"))));
+    QCOMPARE(exportProgress({QStringLiteral("--csv"), csv, analyses}).exitCode, 0);
+    const QList<QStringList> rows = progressCsv(csv);
     QCOMPARE(rows.size(), 1 + progressRows().size());
     QCOMPARE(rows[0], (QStringList{"Patient", "Row", "Measurement", "PRE-TX", "PROGRESS", "FINAL", "POST-TX", "Change"}));
     QCOMPARE(rows[1], (QStringList{"ANA, \"=HYPERLINK\"", "twfma", "FMA", "25.0", "", "", "27.5", "+2.5"}));
 
+    // The reports, written to `folder`.
+    const auto reports = [&](const QString& folder) {
+        return exportProgress({QStringLiteral("--pdf"), folder, QStringLiteral("--data"),
+                               dir.filePath(QStringLiteral("data")), analyses});
+    };
     const QString pdf = dir.filePath(QStringLiteral("pdf"));
-    const Run run = exportTool({QStringLiteral("--progress"), QStringLiteral("--pdf"), pdf, QStringLiteral("--data"),
-                                dir.filePath(QStringLiteral("data")), analyses});
-    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(reports(pdf).exitCode, 0);
     QVERIFY(readFileBytes(QDir(pdf).filePath(QStringLiteral("ANA, \"=HYPERLINK\" - Treatment Progress.pdf"))).startsWith("%PDF"));
 
     // Two patients whose names differ only in case, one of them hidden: two
     // reports a case-blind disk keeps apart, neither hidden.
-    for (const QString& patient : {QStringLiteral(".Maria"), QStringLiteral(".MARIA")}) {
-        writeStage(analyses, patient, Stage::PreTx, "25.0");
-        writeStage(analyses, patient, Stage::Final, "23.0");
-    }
+    for (const QString& patient : {QStringLiteral(".Maria"), QStringLiteral(".MARIA")})
+        writeStages(analyses, patient, {{Stage::PreTx, "25.0"}, {Stage::Final, "23.0"}});
     const QString more = dir.filePath(QStringLiteral("more"));
-    const Run two = exportTool({QStringLiteral("--progress"), QStringLiteral("--pdf"), more, QStringLiteral("--data"),
-                                dir.filePath(QStringLiteral("data")), analyses});
+    const Run two = reports(more);
     QCOMPARE(two.exitCode, 0);
     QCOMPARE(QDir(more).entryList(QDir::Files, QDir::Name),
              (QStringList{"ANA, \"=HYPERLINK\" - Treatment Progress.pdf", "MARIA - Treatment Progress.pdf",
                           "Maria - Treatment Progress (2).pdf"}));
     QVERIFY2(two.err.contains(".Maria: the report is Maria - Treatment Progress (2).pdf"), two.err.constData());
     // One output at a time.
-    QCOMPARE(exportTool({QStringLiteral("--progress"), QStringLiteral("--json"), QStringLiteral("--pdf"), pdf, analyses})
-                 .exitCode,
-             2);
+    QCOMPARE(exportProgress({QStringLiteral("--json"), QStringLiteral("--pdf"), pdf, analyses}).exitCode, 2);
 }
 
 void ExportTest::progressOfNumbersAFileCanHold()
@@ -934,36 +965,32 @@ void ExportTest::progressOfNumbersAFileCanHold()
     // tab shows them, and no change made up from one that is no number.
     QTemporaryDir dir;
     const QString analyses = dir.filePath(QStringLiteral("Analyses"));
-    writeStage(analyses, QStringLiteral("ANA"), Stage::PreTx, "25.0");
-    writeStage(analyses, QStringLiteral("ANA"), Stage::Progress, "nan");
-    writeStage(analyses, QStringLiteral("ANA"), Stage::Final, "1e308");
-    writeStage(analyses, QStringLiteral("ANA"), Stage::PostTx, "inf");
-    writeStage(analyses, QStringLiteral("BIA"), Stage::PreTx, "25.0");
-    writeStage(analyses, QStringLiteral("BIA"), Stage::Final, "1e308");
-    const Run run = exportTool({QStringLiteral("--progress"), analyses});
+    writeStages(analyses, QStringLiteral("ANA"),
+                {{Stage::PreTx, "25.0"}, {Stage::Progress, "nan"}, {Stage::Final, "1e308"}, {Stage::PostTx, "inf"}});
+    writeStages(analyses, QStringLiteral("BIA"), {{Stage::PreTx, "25.0"}, {Stage::Final, "1e308"}});
+    const Run run = exportProgress({analyses});
     QCOMPARE(run.exitCode, 0);
-    const QJsonArray patients = jsonOf(run.out);
+    const QList<Compared> patients = comparedPatients(run);
     QCOMPARE(patients.size(), 2);
-    const QJsonObject anaFma = patients[0].toObject().value("rows").toArray()[0].toObject();
-    QCOMPARE(anaFma.value("values").toObject(),
+    QCOMPARE(patients[0].fmaValues(),
              (QJsonObject{{"PRE-TX", "25.0"}, {"PROGRESS", "nan"}, {"FINAL", "1e308"}, {"POST-TX", "inf"}}));
-    QCOMPARE(anaFma.value("change").toString(), QString());
+    QCOMPARE(patients[0].fmaChange(), QString());
     // A number however large: its whole difference, as data.
-    const QString bia = patients[1].toObject().value("rows").toArray()[0].toObject().value("change").toString();
+    const QString bia = patients[1].fmaChange();
     QVERIFY2(bia.startsWith(QStringLiteral("+1000000000000000010979063629")) && bia.endsWith(QStringLiteral("336.0"))
                  && bia.size() == 312,
              qPrintable(bia));
     static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
-    for (const QJsonValue& patient : patients) {
-        for (const QJsonValue& row : patient.toObject().value("rows").toArray()) {
+    for (const Compared& patient : patients) {
+        for (const QJsonValue& row : patient.rows()) {
             const QString change = row.toObject().value("change").toString();
             QVERIFY2(change.isEmpty() || number.match(change).hasMatch(), qPrintable(change));
         }
     }
 
     const QString csv = dir.filePath(QStringLiteral("csv"));
-    QCOMPARE(exportTool({QStringLiteral("--progress"), QStringLiteral("--csv"), csv, analyses}).exitCode, 0);
-    const QList<QStringList> rows = parseCsv(readFileBytes(QDir(csv).filePath(QStringLiteral("progress.csv"))));
+    QCOMPARE(exportProgress({QStringLiteral("--csv"), csv, analyses}).exitCode, 0);
+    const QList<QStringList> rows = progressCsv(csv);
     QCOMPARE(rows[1], (QStringList{"ANA", "twfma", "FMA", "25.0", "nan", "1e308", "inf", ""}));
     const qsizetype biaFma = 1 + progressRows().size();
     QCOMPARE(rows[biaFma].mid(0, 3), (QStringList{"BIA", "twfma", "FMA"}));

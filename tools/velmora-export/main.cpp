@@ -298,17 +298,29 @@ bool forEachInput(const QList<QByteArray>& paths, bool (*wanted)(Analysis),
 }
 
 // The JSON array on standard output, written a quarter megabyte at a time as
-// it grows, so a folder of any size takes about the same memory. After a
-// write fails (told once on stderr) the rest is dropped.
+// it grows, so a folder of any size takes about the same memory. Each
+// analysis is written straight into the one buffer, which keeps its room
+// from one write to the next. After a write fails (told once on stderr) the
+// rest is dropped.
 class JsonOutput {
 public:
-    JsonOutput() : buffer_(vel::jsonStart()) {}
+    JsonOutput()
+    {
+        buffer_.reserve(kChunk + kChunk / 4);
+        buffer_ += vel::jsonStart();
+    }
     void append(const QByteArray& bytes)
+    {
+        add([&bytes](QByteArray& out) { out += bytes; });
+    }
+    // `write` adds its piece to the end of the buffer it is given.
+    template <typename Write>
+    void add(Write&& write)
     {
         if (failed_)
             return;
-        buffer_ += bytes;
-        if (buffer_.size() >= 256 * 1024)
+        write(buffer_);
+        if (buffer_.size() >= kChunk)
             flush();
     }
     // Ends the array; false when any of it could not be written.
@@ -320,6 +332,7 @@ public:
     }
 
 private:
+    static constexpr qsizetype kChunk = 256 * 1024;
     void flush()
     {
         QString reason;
@@ -327,7 +340,7 @@ private:
             complain(QStringLiteral("standard output"), reason);
             failed_ = true;
         }
-        buffer_.resize(0);
+        buffer_.resize(0);  // keeps its room
     }
     QByteArray buffer_;
     bool failed_ = false;
@@ -606,7 +619,7 @@ int main(int argc, char* argv[])
                 throw OutputFailed{e.path(), reasonOf(e)};
             }
         } else {
-            json->append(vel::jsonAnalysis(a, firstJson));
+            json->add([&](QByteArray& out) { vel::appendJsonAnalysis(out, a, firstJson); });
             firstJson = false;
         }
         if (pdf)
@@ -614,12 +627,14 @@ int main(int argc, char* argv[])
     };
 
     auto take = [&](const QByteArray& file) {
-        const QString path = vel::displayPath(file);
+        // Decoded once, for the messages and for what is exported.
+        const vel::FilePath filePath(file, vel::displayPath(file));
+        const QString& path = filePath.shown();
         std::optional<vel::ExportedAnalysis> read;
         try {
             switch (analysisNamed(file)) {
             case Analysis::Tweed:
-                read = vel::exportTweedFile(file);
+                read = vel::exportTweedFile(filePath);
                 break;
             case Analysis::Bolton: {
                 if (!tables && tablesProblem.isEmpty()) {
@@ -631,7 +646,7 @@ int main(int argc, char* argv[])
                 }
                 if (!tables)
                     throw vel::FileError(path, tablesProblem);
-                read = vel::exportBoltonFile(file, *tables);
+                read = vel::exportBoltonFile(filePath, *tables);
                 break;
             }
             case Analysis::None:
