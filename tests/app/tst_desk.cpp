@@ -154,6 +154,13 @@ void DeskTest::titleNamesThePatientItsFileAndUnsavedWork()
     outline->memo()->appendPlainText(QStringLiteral("Review in June."));
     QCOMPARE(f.title(), QStringLiteral("ANA (Treatment Outline)[*]") + kDash);
     QVERIFY(f.modified());
+
+    // The Steiner tab keeps no file, so nothing on it waits to be saved.
+    f.main()->setCurrentPage(Page::Steiner);
+    f.w<EntryField>(f.main()->steiner(), "stpaciente")->setText(QStringLiteral("PEDRO"));
+    f.w<QPushButton>(f.main()->steiner(), "stcalcular")->click();
+    QCOMPARE(f.title(), QStringLiteral("PEDRO") + kDash);
+    QVERIFY(!f.modified());
 }
 
 void DeskTest::openingFromAPathGoesThroughOpen()
