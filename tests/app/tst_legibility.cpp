@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "notes/historytab.h"
 #include "bolton/boltontab.h"
 #include "entry/entryfield.h"
 #include "guidance/worksheetwindow.h"
@@ -196,6 +197,22 @@ void LegibilityTest::lockedValuesReadAndLookLocked_data()
         << Setup([](AppFixture& f) { return steinerExample(f, false); }) << QStringList{}
         << QStringList{"qd11", "qd6", "qd7", "qd71"} << QStringList{"stpaciente", "stsna", "stanb"};
 
+    QTest::newRow("Treatment History")
+        << Setup([](AppFixture& f) {
+               f.main()->setCurrentPage(Page::History);
+               HistoryTab* history = f.main()->history();
+               history->history()->setPlainText(QStringLiteral("12/03 Bands placed, upper arch levelled."));
+               return static_cast<QWidget*>(history);
+           })
+        << QStringList{"historico"} << QStringList{} << QStringList{};
+    QTest::newRow("References, abstract")
+        << Setup([](AppFixture& f) {
+               f.main()->setCurrentPage(Page::References);
+               QWidget* refs = f.main()->page(Page::References);
+               child(refs, "obj")->show();
+               return refs;
+           })
+        << QStringList{"obj"} << QStringList{} << QStringList{};
     QTest::newRow("Total Space Analysis")
         << Setup([](AppFixture& f) {
                WorksheetWindow* sheet = f.shell->worksheet();
