@@ -215,7 +215,9 @@ void MainWindow::updateTitle()
     // work; a tab not made yet holds nothing.
     auto* lazy = static_cast<LazyPage*>(tabs_->currentWidget());
     const TabPage* tab = lazy && lazy->made() ? lazy->tab() : nullptr;
-    const bool unsaved = tab && tab->hasUnsavedWork();
+    // A tab that saves nothing (Steiner) has no unsaved work to mark: its
+    // entries are still kept in a recovery copy.
+    const bool unsaved = tab && tab->offers(FileAction::Save) && tab->hasUnsavedWork();
     // The placeholder only when it is shown: the title reads the same either way.
     const QString mark = unsaved ? QStringLiteral("[*]") : QString();
     QString title = QStringLiteral("Velmora") + mark;

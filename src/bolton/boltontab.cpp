@@ -147,10 +147,10 @@ void BoltonTab::buildRows(QWidget* frame)
     for (const auto& [name, x] : transfer) {
         auto* f = new EntryField(QLatin1String(name), transferRule, messenger_, title_, frame);
         f->setGeometry(x, kMandibleRow, kFieldWidth, 22);
+        // No grey of its own: an open transfer field looks as open as the
+        // widths beside it and a locked one as locked; grey read as locked
+        // while these were the fields still open.
         f->setToolTip(QStringLiteral("Transfer Area to Total Space Analysis"));
-        QPalette pal = f->palette();
-        pal.setColor(QPalette::Base, QColor(192, 192, 192));
-        f->setPalette(pal);
         fields_.insert(f->objectName(), f);
         transfer_.append(f);
     }
@@ -196,7 +196,7 @@ void BoltonTab::buildRatioBlock(QWidget* frame, int x, const QString& digits, co
     plain(frame, QStringLiteral("="), {x + 188, 176, 12, 20}, Qt::AlignHCenter);
     QLabel* excess = resultLabel(frame, res, {x + 202, 176, 50, 20}, true);
     excess->setFont(bold);
-    setTextColour(excess, QColor(255, 0, 0));
+    setTextColour(excess, resultRed());
     setTextColour(resultLabel(frame, resInfo, {x + 196, 196, 62, 18}, true), Qt::black);
     plain(frame, QStringLiteral("mm"), {x + 256, 176, 30, 20});
 }

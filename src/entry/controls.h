@@ -9,6 +9,18 @@
 // path, and the tabs hold hundreds.
 namespace vel {
 
+// The tones results are told apart by. Pure red and olive read at under
+// 4.5 : 1 on the window's face, so each is the darker shade of its tone that
+// reads there and on white; green and blue read as they are.
+inline QColor resultRed()
+{
+    return QColor(192, 0, 0);
+}
+inline QColor resultOlive()
+{
+    return QColor(102, 102, 0);
+}
+
 inline void setTextColour(QWidget* w, const QColor& colour)
 {
     QPalette pal = w->palette();

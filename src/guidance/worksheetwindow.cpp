@@ -3,6 +3,7 @@
 #include "bolton/boltontransfer.h"
 #include "common/actionguard.h"
 #include "common/messenger.h"
+#include "entry/controls.h"
 #include "entry/entryfield.h"
 #include "guidance/guidancetarget.h"
 #include "guidance/worksheetsums.h"
@@ -45,7 +46,7 @@ constexpr int kFieldWidth = 38;
 QColor areaColour(SpaceArea area)
 {
     switch (area) {
-    case SpaceArea::Posterior: return QColor(255, 0, 0);
+    case SpaceArea::Posterior: return resultRed();
     case SpaceArea::Anterior: return QColor(0, 0, 255);
     case SpaceArea::Midarch: break;
     }

@@ -90,7 +90,7 @@ DiagnosisPanel::DiagnosisPanel(QWidget* parent) : QGroupBox(QStringLiteral("Sugg
                 auto* mark = new QLabel(this);
                 mark->setObjectName(name(line.marks[i]));
                 mark->setFont(bold);
-                setTextColour(mark, QColor(255, 0, 0));
+                setTextColour(mark, resultRed());
                 mark->setAlignment(Qt::AlignCenter);
                 mark->setGeometry(quadrants[i]);
                 parts.marks.append(mark);

@@ -32,8 +32,8 @@ QColor toneColour(Tone tone)
 {
     switch (tone) {
     case Tone::Green: return QColor(0, 128, 0);
-    case Tone::Olive: return QColor(128, 128, 0);
-    case Tone::Red: return QColor(255, 0, 0);
+    case Tone::Olive: return resultOlive();
+    case Tone::Red: return resultRed();
     case Tone::None: break;
     }
     return QColor(0, 0, 255);

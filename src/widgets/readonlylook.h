@@ -7,7 +7,8 @@ namespace vel {
 // background takes the window colour of the palette, as the desktop draws a
 // field that cannot be typed into, and gets its own background back when
 // it becomes editable again. One filter on the application covers every
-// tab and window, and every field locked in the future.
+// tab and window, and every field locked in the future. What a disabled
+// control shows stays readable too (the application's disabled text).
 class ReadOnlyLook : public QObject {
     Q_OBJECT
 public:

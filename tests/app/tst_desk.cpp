@@ -154,6 +154,13 @@ void DeskTest::titleNamesThePatientItsFileAndUnsavedWork()
     outline->memo()->appendPlainText(QStringLiteral("Review in June."));
     QCOMPARE(f.title(), QStringLiteral("ANA (Treatment Outline)[*]") + kDash);
     QVERIFY(f.modified());
+
+    // The Steiner tab keeps no file, so nothing on it waits to be saved.
+    f.main()->setCurrentPage(Page::Steiner);
+    f.w<EntryField>(f.main()->steiner(), "stpaciente")->setText(QStringLiteral("PEDRO"));
+    f.w<QPushButton>(f.main()->steiner(), "stcalcular")->click();
+    QCOMPARE(f.title(), QStringLiteral("PEDRO") + kDash);
+    QVERIFY(!f.modified());
 }
 
 void DeskTest::openingFromAPathGoesThroughOpen()
@@ -659,12 +666,11 @@ void DeskTest::lockedFieldsLookReadOnly()
     QVERIFY(!fma->isReadOnly());
     QCOMPARE(base(fma), editable);
 
-    // A field with a background of its own gets it back.
+    // The transfer area looks open while it is, as the widths do.
     f.main()->setCurrentPage(Page::Bolton);
     BoltonTab* bolton = f.main()->bolton();
     EntryField* transfer = bolton->field(QStringLiteral("termole"));
-    const QColor grey = base(transfer);
-    QVERIFY(grey != editable && grey != locked);
+    QCOMPARE(base(transfer), editable);
     // Without the molars the transfer area is locked too, once confirmed.
     typeBoltonCase(f.main(), QStringLiteral("ANA"), false);
     f.messenger.answers = {Messenger::Answer::Yes};
@@ -674,7 +680,7 @@ void DeskTest::lockedFieldsLookReadOnly()
     QCOMPARE(base(bolton->field(QStringLiteral("s01"))), locked);
     bolton->newClicked();
     QVERIFY(!transfer->isReadOnly());
-    QCOMPARE(base(transfer), grey);
+    QCOMPARE(base(transfer), editable);
     QCOMPARE(base(bolton->field(QStringLiteral("s01"))), editable);
 }
 

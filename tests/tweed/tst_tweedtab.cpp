@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "app/tray.h"
 #include "common/usagestats.h"
+#include "entry/controls.h"
 #include "entry/entryfield.h"
 #include "support/appfixture.h"
 #include "tweed/tweedtab.h"
@@ -235,7 +236,7 @@ void TweedTabTest::resultColours_data()
     QTest::addColumn<QColor>("hornColour");
     QTest::addColumn<QString>("grade");
     QTest::addColumn<QColor>("gradeColour");
-    const QColor green(0, 128, 0), olive(128, 128, 0), red(255, 0, 0);
+    const QColor green(0, 128, 0), olive = resultOlive(), red = resultRed();
     QTest::newRow("balanced, mild") << QStringList{} << "Balanced Face" << green << "MILD" << green;
     QTest::newRow("orthodontic, moderate") << QStringList{"twafp", "88.0", "twfma", "35.0"} << "Orthodontic Treatment"
                                            << olive << "MODERATE" << olive;
