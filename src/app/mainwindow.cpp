@@ -12,6 +12,7 @@
 #include "patients/patientindex.h"
 #include "patients/patientswindow.h"
 #include "progress/progresswindow.h"
+#include "progress/progressname.h"
 #include "progress/tweedprogress.h"
 #include "common/actionguard.h"
 #include "common/desktop.h"
@@ -390,15 +391,29 @@ ProgressWindow* MainWindow::progressWindow()
 void MainWindow::showProgress(const QString& named)
 {
     QString patient = named;
+    QString typed;
+    QList<StageFile> files;
     if (patient.isEmpty()) {
-        patient = tweed()->patientName();
-        if (patient.isEmpty()) {
+        typed = tweed()->patientName();
+        if (typed.isEmpty()) {
             messenger_.warning(activeCaption(), {QStringLiteral("Type or open a patient on the Tweed Analysis tab first:"),
                                                  QStringLiteral("the progress compares that patient's saved stages.")});
             return;
         }
+        // A name typed need not be spelt as the files are: accents and case
+        // are let go, as the Patients window's filter does.
+        StageLookup found = lookUpStages(folder_.analyses(), typed);
+        if (!found.alike.isEmpty()) {
+            messenger_.warning(activeCaption(),
+                               {QStringLiteral("Several patients' names read as %1: %2.").arg(typed, found.alike.join(QStringLiteral(", "))),
+                                QStringLiteral("Type the name as it is saved, or choose the patient in the Patients window.")});
+            return;
+        }
+        patient = found.patient.isEmpty() ? typed : found.patient;
+        files = found.files;
+    } else {
+        files = patientStageFiles(folder_.analyses(), patient);
     }
-    const QList<StageFile> files = patientStageFiles(folder_.analyses(), patient);
     if (!showsProgress(files.size())) {
         messenger_.warning(activeCaption(),
                            {files.isEmpty() ? QStringLiteral("%1 has no Tweed analysis saved.").arg(patient)
@@ -407,7 +422,7 @@ void MainWindow::showProgress(const QString& named)
         return;
     }
     ProgressWindow* w = progressWindow();
-    w->showPatient(patient);
+    w->showPatient(patient, typed);
     w->show();
     w->raise();
     w->activateWindow();

@@ -2,21 +2,41 @@
 
 #include "common/actionguard.h"
 #include "common/messenger.h"
+#include "progress/progressname.h"
 #include "progress/progressreport.h"
 #include "report/plotpainter.h"
 #include "report/reportengine.h"
 
+#include <QFile>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
 namespace vel {
+
+namespace {
+
+// The folder that now bears the name, if it is one.
+std::optional<std::pair<quint64, quint64>> folderIdentity(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return std::pair<quint64, quint64>(st.st_dev, st.st_ino);
+}
+
+}  // namespace
 
 ProgressModel::ProgressModel(QObject* parent) : QAbstractTableModel(parent)
 {
@@ -150,7 +170,11 @@ void ProgressPlotView::paintEvent(QPaintEvent*)
 }
 
 ProgressWindow::ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidget* parent)
-    : QWidget(parent, Qt::Window), folder_(std::move(folder)), messenger_(messenger)
+    : QWidget(parent, Qt::Window),
+      folder_(std::move(folder)),
+      messenger_(messenger),
+      watcher_(new QFileSystemWatcher(this)),
+      changed_(new QTimer(this))
 {
     setObjectName(QStringLiteral("TFormProgress"));
     setWindowTitle(QStringLiteral("Treatment Progress"));
@@ -162,6 +186,11 @@ ProgressWindow::ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidg
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     heading_->setFont(bold);
+    heading_->setTextFormat(Qt::PlainText);
+    foundAs_ = new QLabel(this);
+    foundAs_->setObjectName(QStringLiteral("progressFoundAs"));
+    foundAs_->setTextFormat(Qt::PlainText);
+    foundAs_->hide();
 
     model_ = new ProgressModel(this);
     table_ = new QTableView(this);
@@ -175,6 +204,7 @@ ProgressWindow::ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidg
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     table_->horizontalHeader()->setHighlightSections(false);
+    table_->installEventFilter(this);
 
     plot_ = new ProgressPlotView(this);
     plot_->setMinimumWidth(320);
@@ -202,6 +232,7 @@ ProgressWindow::ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidg
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
+    layout->addWidget(foundAs_);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
 
@@ -212,6 +243,135 @@ ProgressWindow::ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidg
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(table_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) { openStage(index.column()); });
     connect(table_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &ProgressWindow::openStage);
+
+    // A save is several changes in a row (the new copy written, then renamed
+    // over the old one): the stages are read once they have settled.
+    changed_->setSingleShot(true);
+    changed_->setInterval(100);
+    connect(changed_, &QTimer::timeout, this, &ProgressWindow::refresh);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ProgressWindow::folderChanged);
+    // A stage file written over in place changes no name in the folder.
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { changed_->start(); });
+}
+
+bool ProgressWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Space ticks the current row from any of its cells, not only from the
+    // box in its first one.
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = table_->currentIndex();
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && current.isValid()) {
+            const QModelIndex box = model_->index(current.row(), 0);
+            if (model_->flags(box) & Qt::ItemIsUserCheckable)
+                model_->setData(box, box.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
+                                Qt::CheckStateRole);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProgressWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves the window as its close box does, from wherever the
+    // focus is: none of its controls takes the key for itself.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ProgressWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Restoring a minimised window is not a new look at the folder; the
+    // watcher has kept the stages current meanwhile.
+    if (event->spontaneous() || patient_.isEmpty())
+        return;
+    if (stale_) {
+        refresh();
+        return;
+    }
+    QStringList paths;
+    for (const ProgressStage& s : model_->progress().stages)
+        paths.append(s.path);
+    watchFolder(paths);
+}
+
+void ProgressWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        stopWatching();
+        stale_ = true;
+    }
+}
+
+void ProgressWindow::stopWatching()
+{
+    changed_->stop();
+    const QStringList watched = watcher_->files() + watcher_->directories();
+    if (!watched.isEmpty())
+        watcher_->removePaths(watched);
+    watched_.reset();
+}
+
+void ProgressWindow::watchFolder(const QStringList& files)
+{
+    // The working folder is watched for "Analyses" to be renamed, replaced,
+    // removed or made, "Analyses" for a stage saved or removed, and each
+    // stage file for one written over in place.
+    const QString root = folder_.root();
+    const QString analyses = folder_.analyses();
+    if (!watcher_->directories().contains(root))
+        watcher_->addPath(root);
+    const auto identity = folderIdentity(analyses);
+    const bool watching = watcher_->directories().contains(analyses);
+    if (!(identity && identity == watched_ && watching)) {
+        if (watching)
+            watcher_->removePath(analyses);
+        watched_.reset();
+        if (identity && watcher_->addPath(analyses))
+            watched_ = identity;
+    }
+    const QStringList old = watcher_->files();
+    for (const QString& f : old) {
+        if (!files.contains(f))
+            watcher_->removePath(f);
+    }
+    for (const QString& f : files) {
+        // A file replaced by a save is a new one under the old name.
+        if (old.contains(f))
+            watcher_->removePath(f);
+        watcher_->addPath(f);
+    }
+}
+
+void ProgressWindow::folderChanged(const QString& path)
+{
+    // In the working folder only "Analyses" counts: the usage counts and the
+    // recovery copies are written there all the time.
+    if (path == folder_.analyses() || folderIdentity(folder_.analyses()) != watched_)
+        changed_->start();
+}
+
+void ProgressWindow::refresh()
+{
+    changed_->stop();
+    if (patient_.isEmpty())
+        return;
+    const QModelIndex current = table_->currentIndex();
+    const int row = current.row();
+    const int column = current.column();
+    const int down = table_->verticalScrollBar()->value();
+    const int across = table_->horizontalScrollBar()->value();
+    readStages();
+    if (row >= 0)
+        table_->setCurrentIndex(model_->index(row, std::min(column, model_->columnCount() - 1)));
+    table_->verticalScrollBar()->setValue(down);
+    table_->horizontalScrollBar()->setValue(across);
 }
 
 void ProgressWindow::openStage(int column)
@@ -223,10 +383,28 @@ void ProgressWindow::openStage(int column)
     }
 }
 
-void ProgressWindow::showPatient(const QString& patient)
+void ProgressWindow::showPatient(const QString& patient, const QString& typed)
 {
+    patient_ = patient;
+    foundAs_->setVisible(!typed.isEmpty() && typed != patient);
+    foundAs_->setText(QStringLiteral("The stages saved as \u201c%1\u201d, for \u201c%2\u201d as typed")
+                          .arg(patient, typed));
+    readStages();
+}
+
+void ProgressWindow::readStages()
+{
+    stale_ = false;
+    const QString patient = patient_;
+    const QList<StageFile> files = patientStageFiles(folder_.analyses(), patient);
+    // Watched before they are read, so that a change while reading is seen.
+    QStringList paths;
+    for (const StageFile& file : files)
+        paths.append(file.path);
+    if (isVisible())
+        watchFolder(paths);
     QList<ProgressStage> stages;
-    for (const StageFile& file : patientStageFiles(folder_.analyses(), patient))
+    for (const StageFile& file : files)
         stages.append(readProgressStage(file.path));
     const TweedProgress progress = compareStages(patient, stages);
     model_->setProgress(progress);
@@ -234,7 +412,8 @@ void ProgressWindow::showPatient(const QString& patient)
     QStringList words;
     for (const ProgressStage& s : progress.stages)
         words.append(stageWord(s.stage));
-    heading_->setText(QStringLiteral("%1    %2").arg(patient, words.join(QStringLiteral(", "))));
+    heading_->setText(QStringLiteral("%1    %2").arg(
+        patient, words.isEmpty() ? QStringLiteral("no Tweed stage saved") : words.join(QStringLiteral(", "))));
 
     // Every caption whole; the stages' columns as wide as their heading.
     QHeaderView* header = table_->horizontalHeader();
@@ -276,7 +455,9 @@ void ProgressWindow::printClicked()
     for (const auto& [name, value] : progressReportParameters(progress, model_->plotted()))
         reports_->setParameter(name, value);
     reports_->setLastPage(1);
-    reports_->print(QStringLiteral("report5"), QStringLiteral("Treatment Progress"), progress.patient, true);
+    reports_->print(QStringLiteral("report5"), QStringLiteral("Treatment Progress"), progress.patient, true,
+                    ReportEngine::Document{progressTitle(progress.patient),
+                                           progressPdfBase(progress.patient) + QStringLiteral(".pdf")});
 }
 
 }  // namespace vel

@@ -7,9 +7,14 @@
 #include <QSet>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
+class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 namespace vel {
 
@@ -60,28 +65,48 @@ private:
 };
 
 // A patient's Tweed stages side by side, with what treatment changed, a
-// plot of the chosen rows and the report.
+// plot of the chosen rows and the report. While it is up it follows the
+// Analyses folder: a stage saved, mended or removed is read again. The rows
+// ticked for the plot stay ticked, for every patient, while the program runs.
 class ProgressWindow : public QWidget {
     Q_OBJECT
 public:
     ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidget* parent = nullptr);
 
     void setReports(ReportEngine* reports) { reports_ = reports; }
-    // Reads the patient's stage files again and shows them.
-    void showPatient(const QString& patient);
+    // Reads the patient's stage files again and shows them. `typed` is the
+    // name the patient was looked up by; when it is spelt otherwise, the
+    // window says which name it shows.
+    void showPatient(const QString& patient, const QString& typed = QString());
+    const QString& patient() const { return patient_; }
 
     ProgressModel* model() const { return model_; }
     QTableView* table() const { return table_; }
     ProgressPlotView* plotView() const { return plot_; }
     void printClicked();
 
+public Q_SLOTS:
+    // Reads the shown patient's stage files again, keeping the current cell
+    // and what is scrolled into view.
+    void refresh();
+
 Q_SIGNALS:
     // A stage's column or heading was double-clicked: its file, for the
     // Tweed tab.
     void openRequested(const QString& path, const vel::PatientFileName& name);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void openStage(int column);
+    void readStages();
+    void watchFolder(const QStringList& files);
+    void stopWatching();
+    void folderChanged(const QString& path);
 
     WorkingFolder folder_;
     Messenger& messenger_;
@@ -90,6 +115,15 @@ private:
     QTableView* table_;
     ProgressPlotView* plot_;
     QLabel* heading_;
+    QLabel* foundAs_;
+    QString patient_;
+    QFileSystemWatcher* watcher_;
+    // The Analyses folder being watched (device and inode), none while it is
+    // missing: a watch stays with the folder it was put on, whatever its name.
+    std::optional<std::pair<quint64, quint64>> watched_;
+    QTimer* changed_;
+    // Hidden since the stages were last read: the folder was not followed.
+    bool stale_ = false;
 };
 
 }  // namespace vel

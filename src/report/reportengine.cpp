@@ -33,7 +33,8 @@ QString pdfFileName(const QString& patient, const QString& reportName)
     return name + QStringLiteral(".pdf");
 }
 
-void ReportEngine::print(const QString& reportName, const QString& title, const QString& patient, bool tellMissing)
+void ReportEngine::print(const QString& reportName, const QString& title, const QString& patient, bool tellMissing,
+                         const std::optional<Document>& document)
 {
     const QString path = folder_.reportDefinitions();
     if (!QFileInfo::exists(path)) {
@@ -63,7 +64,9 @@ void ReportEngine::print(const QString& reportName, const QString& title, const 
                                      QStringLiteral("as %1.new.").arg(QFileInfo(path).fileName())});
         return;
     }
-    messenger_.whileModal([&] { viewer_.show(*report, params_, lastPage_, definitions_->baseDir(), pdfFileName(patient, reportName)); });
+    const QString pdfName = document ? document->pdfName : pdfFileName(patient, reportName);
+    const QString shownTitle = document ? document->title : QString();
+    messenger_.whileModal([&] { viewer_.show(*report, params_, lastPage_, definitions_->baseDir(), pdfName, shownTitle); });
 }
 
 }  // namespace vel

@@ -30,7 +30,14 @@ public:
     // preview offers to save it under the patient's name and the report's.
     // A report the layouts do not have prints nothing; with `tellMissing`
     // the clinician is told so (a report newer than the practice's layouts).
-    void print(const QString& reportName, const QString& title, const QString& patient, bool tellMissing = false);
+    // A report with a `document` naming it has its preview and its PDF
+    // titled so and its PDF offered under its name.
+    struct Document {
+        QString title;    // "JOÃO SILVA — Treatment Progress"
+        QString pdfName;  // "JOÃO SILVA - Treatment Progress.pdf"
+    };
+    void print(const QString& reportName, const QString& title, const QString& patient, bool tellMissing = false,
+               const std::optional<Document>& document = std::nullopt);
 
 private:
     WorkingFolder folder_;

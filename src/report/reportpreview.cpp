@@ -28,7 +28,7 @@ namespace {
 const QString kTitle = QStringLiteral("Velmora");
 
 void savePdf(Desktop& desktop, Messenger& messenger, const Report& report, const ReportParameters& params,
-             int lastPage, const QString& baseDir, const QString& pdfName)
+             int lastPage, const QString& baseDir, const QString& pdfName, const QString& title)
 {
     QString path = desktop.chooseSaveFile(QStringLiteral("Save as PDF"), QDir::current().absoluteFilePath(pdfName),
                                           QStringLiteral("PDF files (*.pdf)"));
@@ -37,7 +37,7 @@ void savePdf(Desktop& desktop, Messenger& messenger, const Report& report, const
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QLatin1String(".pdf");
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(renderReportToPdf(report, params, lastPage, baseDir)) >= 0
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(renderReportToPdf(report, params, lastPage, baseDir, title)) >= 0
                          && file.commit();
     if (!written)
         messenger.error(kTitle, {QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString())});
@@ -46,7 +46,7 @@ void savePdf(Desktop& desktop, Messenger& messenger, const Report& report, const
 }  // namespace
 
 void QtReportViewer::show(const Report& report, const ReportParameters& params, int lastPage, const QString& baseDir,
-                          const QString& pdfName)
+                          const QString& pdfName, const QString& title)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(reportPageLayout(report));
@@ -54,7 +54,7 @@ void QtReportViewer::show(const Report& report, const ReportParameters& params, 
     printer.setDocName(QStringLiteral("Printing..."));
 
     QDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(kTitle);
+    dialog.setWindowTitle(title.isEmpty() ? kTitle : title);
     dialog.setWindowModality(Qt::ApplicationModal);
     // A page at 100 % where the screen allows it. A page wider than that (a
     // landscape report) is fitted to the width instead: cut at the right, its
@@ -116,7 +116,7 @@ void QtReportViewer::show(const Report& report, const ReportParameters& params, 
             preview->updatePreview();
     });
     add(QStringLiteral("Save as PDF…"), QKeySequence::SaveAs, [&] {
-        savePdf(desktop_, messenger_, report, params, lastPage, baseDir, pdfName);
+        savePdf(desktop_, messenger_, report, params, lastPage, baseDir, pdfName, title);
     });
     tools->addSeparator();
     add(QStringLiteral("Zoom in"), QKeySequence::ZoomIn, [&] { preview->zoomIn(); });

@@ -406,7 +406,7 @@ int countReportPages(const Report& report, const ReportParameters& params, int l
 }
 
 QByteArray renderReportToPdf(const Report& report, const ReportParameters& params, int lastPage,
-                             const QString& baseDir)
+                             const QString& baseDir, const QString& title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -415,7 +415,7 @@ QByteArray renderReportToPdf(const Report& report, const ReportParameters& param
         QPdfWriter writer(&buffer);
         writer.setResolution(kPdfResolution);
         writer.setPageLayout(reportPageLayout(report));
-        writer.setTitle(QStringLiteral("Velmora"));
+        writer.setTitle(title.isEmpty() ? QStringLiteral("Velmora") : title);
         writer.setCreator(QStringLiteral("Velmora"));
         renderReport(report, params, lastPage, &writer, baseDir);
     }

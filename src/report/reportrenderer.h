@@ -24,7 +24,8 @@ int countReportPages(const Report& report, const ReportParameters& params, int l
 // The report's paper without margins: positions in the file count from the
 // paper's corner.
 QPageLayout reportPageLayout(const Report& report);
+// `title` is the document's title, the program's name when empty.
 QByteArray renderReportToPdf(const Report& report, const ReportParameters& params, int lastPage,
-                             const QString& baseDir = QString());
+                             const QString& baseDir = QString(), const QString& title = QString());
 
 }  // namespace vel

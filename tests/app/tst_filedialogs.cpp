@@ -195,7 +195,7 @@ void FileDialogsTest::saveAsPdfOffersThePatientsReport()
     vel::QtDesktop desktop;
     vel::QtReportViewer viewer(messenger, desktop);
     viewer.show(*report, {{QStringLiteral("nome"), QStringLiteral("Patient:  MARIA SILVA")}}, 1, reports.baseDir(),
-                vel::pdfFileName(QStringLiteral("MARIA SILVA"), QStringLiteral("report2")));
+                vel::pdfFileName(QStringLiteral("MARIA SILVA"), QStringLiteral("report2")), QString());
     QDir::setCurrent(cwd);
     QVERIFY(ran);
     QCOMPARE(offered, QDir(work.path()).filePath(QStringLiteral("MARIA SILVA - report2.pdf")));
@@ -234,7 +234,7 @@ void FileDialogsTest::thePreviewShowsTheWholeWidth()
     vel::QtDesktop desktop;
     vel::QtReportViewer viewer(messenger, desktop);
     viewer.show(*report, {{QStringLiteral("nome"), QStringLiteral("Patient:  MARIA SILVA")}}, 1, reports.baseDir(),
-                vel::pdfFileName(QStringLiteral("MARIA SILVA"), name));
+                vel::pdfFileName(QStringLiteral("MARIA SILVA"), name), QString());
     // Nothing of the page lies beyond the right edge, and it is never enlarged.
     QCOMPARE(hidden, 0);
     QVERIFY2(zoom > 0 && zoom <= 1.0, qPrintable(QString::number(zoom)));

@@ -2,6 +2,7 @@
 #include "common/fileio.h"
 #include "export/analysisexport.h"
 #include "progress/tweedprogress.h"
+#include "support/pdftext.h"
 #include "tweed/tweedfile.h"
 
 #include <QDir>
@@ -942,7 +943,9 @@ void ExportTest::progressSpreadsheetAndReports()
     };
     const QString pdf = dir.filePath(QStringLiteral("pdf"));
     QCOMPARE(reports(pdf).exitCode, 0);
-    QVERIFY(readFileBytes(QDir(pdf).filePath(QStringLiteral("ANA, \"=HYPERLINK\" - Treatment Progress.pdf"))).startsWith("%PDF"));
+    const QByteArray report = readFileBytes(QDir(pdf).filePath(QStringLiteral("ANA, \"=HYPERLINK\" - Treatment Progress.pdf")));
+    QVERIFY(report.startsWith("%PDF"));
+    QCOMPARE(vel::test::pdfTitle(report), QStringLiteral("ANA, \"=HYPERLINK\" \u2014 Treatment Progress"));
 
     // Two patients whose names differ only in case, one of them hidden: two
     // reports a case-blind disk keeps apart, neither hidden.

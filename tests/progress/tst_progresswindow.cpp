@@ -1,8 +1,10 @@
 #include "app/mainwindow.h"
+#include "common/fileio.h"
 #include "entry/entryfield.h"
 #include "patients/patientindex.h"
 #include "patients/patientswindow.h"
 #include "progress/progresswindow.h"
+#include "report/reportviewer.h"
 #include "support/appfixture.h"
 #include "support/pdftext.h"
 #include "tweed/tweedfile.h"
@@ -11,10 +13,13 @@
 #include <QAction>
 #include <QBuffer>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -26,8 +31,7 @@ namespace {
 const char* const kCase[] = {"25.0", "62.0", "95.0", "10.0", "83.0", "79.5", "2.0", "72.0", "15.0", "12.0",
                              "110.0", "75.0", "30.5", "27.0", "15.0", "14.0", "-2.0", "-1.5", "20.0", "18.0"};
 
-QString writeStage(const AppFixture& f, const QString& patient, Stage stage, const char* fma, const char* afh = "110.0",
-                   const char* sna = "83.0")
+QByteArray stageBytes(const QString& patient, const char* fma, const char* afh = "110.0", const char* sna = "83.0")
 {
     TweedRecord r;
     r.patient = patient;
@@ -37,11 +41,53 @@ QString writeStage(const AppFixture& f, const QString& patient, Stage stage, con
     r.entries[0] = QLatin1String(fma);
     r.entries[4] = QLatin1String(sna);
     r.entries[10] = QLatin1String(afh);
-    const QString path = f.analyses(patient + stageSuffix(stage));
+    return r.toBytes();
+}
+
+// Written in place, as a file copied over or mended by hand is.
+void writeInPlace(const QString& path, const QByteArray& bytes)
+{
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(r.toBytes()) != TweedRecord::kSize)
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+}
+
+QString writeStage(const AppFixture& f, const QString& patient, Stage stage, const char* fma, const char* afh = "110.0",
+                   const char* sna = "83.0")
+{
+    const QString path = f.analyses(patient + stageSuffix(stage));
+    writeInPlace(path, stageBytes(patient, fma, afh, sna));
     return path;
+}
+
+// The window showing `patient`, opened from the Modules menu.
+ProgressWindow* openProgress(const AppFixture& f, const QString& patient)
+{
+    f.main()->tweed()->entry(QStringLiteral("twPaciente"))->setText(patient);
+    f.main()->findChild<QAction*>(QStringLiteral("moduleProgress"))->trigger();
+    // The name typed to find the stages is no work to keep.
+    f.main()->tweed()->entry(QStringLiteral("twPaciente"))->clear();
+    return f.main()->progressWindow();
+}
+
+// Records what the preview would have shown.
+struct RecordingViewer : ReportViewer {
+    QStringList pdfNames;
+    QStringList titles;
+    void show(const Report&, const ReportParameters&, int, const QString&, const QString& pdfName,
+              const QString& title) override
+    {
+        pdfNames << pdfName;
+        titles << title;
+    }
+};
+
+QStringList shownStages(const ProgressModel& m)
+{
+    QStringList words;
+    for (int c = 1; c < m.changeColumn(); ++c)
+        words << m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return words;
 }
 
 }  // namespace
@@ -52,6 +98,10 @@ private Q_SLOTS:
     void windowShowsWhatOpenShows();
     void progressNeedsTwoStages();
     void numbersAFileCanHold();
+    void theWindowFollowsTheFolder();
+    void keys();
+    void lookUpIgnoresAccentsAndCase();
+    void reportNamesThePatient();
 };
 
 void ProgressWindowTest::windowShowsWhatOpenShows()
@@ -243,6 +293,164 @@ void ProgressWindowTest::numbersAFileCanHold()
         QVERIFY2(inCell[0].endsWith(QChar(0x2026)) && cell.data().toString().startsWith(inCell[0].chopped(1)),
                  qPrintable(inCell[0]));
     }
+}
+
+void ProgressWindowTest::theWindowFollowsTheFolder()
+{
+    AppFixture f("Button3");
+    const QString preTx = writeStage(f, QStringLiteral("MARIA"), Stage::PreTx, "31.0");
+    writeStage(f, QStringLiteral("MARIA"), Stage::Final, "28.0");
+    writeStage(f, QStringLiteral("ANA"), Stage::PreTx, "25.0");
+    writeStage(f, QStringLiteral("ANA"), Stage::PostTx, "24.0");
+    ProgressWindow* w = openProgress(f, QStringLiteral("MARIA"));
+    QVERIFY(w->isVisible());
+    ProgressModel* m = w->model();
+    QVERIFY(m->setData(m->index(4, 0), Qt::Checked, Qt::CheckStateRole));  // SNA
+    const QStringList ticked = m->plotted();
+    w->table()->setCurrentIndex(m->index(5, 2));
+    QSignalSpy reset(m, &QAbstractItemModel::modelReset);
+    auto waitFor = [&](auto shown) {
+        while (!shown()) {
+            if (!reset.wait(10000))
+                return false;
+        }
+        return true;
+    };
+
+    // Saved by a tab while the window is up: written aside, renamed into place.
+    replaceFile(f.analyses(QStringLiteral("MARIA-POST-TX.twe")), stageBytes(QStringLiteral("MARIA"), "27.0"));
+    QVERIFY2(waitFor([&] { return shownStages(*m) == QStringList{"PRE-TX", "FINAL", "POST-TX"}; }),
+             "a stage saved is not shown");
+    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("27.0"));
+    QCOMPARE(m->index(0, m->changeColumn()).data().toString(), QStringLiteral("-4.0"));
+    QCOMPARE(w->table()->currentIndex(), m->index(5, 2));
+
+    // Damaged in place, then mended in place.
+    writeInPlace(preTx, "not a Tweed analysis");
+    QVERIFY2(waitFor([&] { return !m->progress().stages[0].hasValues(); }), "a stage damaged is still shown");
+    QCOMPARE(m->index(0, m->changeColumn()).data().toString(), QStringLiteral("-1.0"));
+    writeInPlace(preTx, stageBytes(QStringLiteral("MARIA"), "30.0"));
+    QVERIFY2(waitFor([&] { return m->index(0, 1).data().toString() == QStringLiteral("30.0"); }),
+             "a stage mended is not read again");
+    QCOMPARE(m->index(0, m->changeColumn()).data().toString(), QStringLiteral("-3.0"));
+
+    // Removed.
+    QVERIFY(QFile::remove(f.analyses(QStringLiteral("MARIA-FINAL.twe"))));
+    QVERIFY2(waitFor([&] { return shownStages(*m) == QStringList{"PRE-TX", "POST-TX"}; }),
+             "a stage removed is still shown");
+    QCOMPARE(m->plotted(), ticked);
+
+    // Closed, the folder is not followed; shown again, it is read again.
+    w->close();
+    QVERIFY(w->findChild<QFileSystemWatcher*>()->files().isEmpty());
+    QVERIFY(w->findChild<QFileSystemWatcher*>()->directories().isEmpty());
+    writeStage(f, QStringLiteral("MARIA"), Stage::Progress, "29.0");
+    // The rows ticked stay ticked, for this patient and any other.
+    w = openProgress(f, QStringLiteral("MARIA"));
+    QCOMPARE(shownStages(*m), (QStringList{"PRE-TX", "PROGRESS", "POST-TX"}));
+    QCOMPARE(m->plotted(), ticked);
+    w->close();
+    w = openProgress(f, QStringLiteral("ANA"));
+    QCOMPARE(m->progress().patient, QStringLiteral("ANA"));
+    QCOMPARE(m->plotted(), ticked);
+    QCOMPARE(w->plotView()->plot().series.size(), 5);
+}
+
+void ProgressWindowTest::keys()
+{
+    AppFixture f("Button3");
+    writeStage(f, QStringLiteral("MARIA"), Stage::PreTx, "31.0");
+    writeStage(f, QStringLiteral("MARIA"), Stage::Final, "28.0");
+    ProgressWindow* w = openProgress(f, QStringLiteral("MARIA"));
+    ProgressModel* m = w->model();
+    QTableView* table = w->table();
+    table->setFocus();
+
+    // Space ticks the current row from whichever cell is current, and only
+    // once from the box's own cell.
+    for (const int column : {0, 1, 2, 3}) {
+        table->setCurrentIndex(m->index(4, column));  // SNA
+        QTest::keyClick(table, Qt::Key_Space);
+        QVERIFY2(m->plotted().contains(QStringLiteral("twsna")), qPrintable(QString::number(column)));
+        QTest::keyClick(table, Qt::Key_Space);
+        QVERIFY2(!m->plotted().contains(QStringLiteral("twsna")), qPrintable(QString::number(column)));
+    }
+    // A row of words has no box to tick.
+    int grade = -1;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->progress().rows[r].spec.kind == ProgressKind::Text)
+            grade = r;
+    }
+    const QStringList before = m->plotted();
+    table->setCurrentIndex(m->index(grade, 2));
+    QTest::keyClick(table, Qt::Key_Space);
+    QCOMPARE(m->plotted(), before);
+
+    // Escape closes the window, from the table or its buttons.
+    QTest::keyClick(table, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    w = openProgress(f, QStringLiteral("MARIA"));
+    auto* print = w->findChild<QPushButton*>(QStringLiteral("progressPrint"));
+    print->setFocus();
+    QTest::keyClick(print, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    QVERIFY(f.messenger.boxes.isEmpty());
+}
+
+void ProgressWindowTest::lookUpIgnoresAccentsAndCase()
+{
+    AppFixture f("Button3");
+    const QString joao = QStringLiteral("JO\u00c3O SILVA");
+    writeStage(f, joao, Stage::PreTx, "31.0");
+    writeStage(f, joao, Stage::Final, "28.0");
+    writeStage(f, QStringLiteral("MARIA"), Stage::PreTx, "25.0");
+
+    for (const QString& typed : {QStringLiteral("JOAO SILVA"), QStringLiteral("jo\u00e3o silva"), QStringLiteral("Joao Silva")}) {
+        ProgressWindow* w = openProgress(f, typed);
+        QVERIFY2(f.messenger.boxes.isEmpty(), qPrintable(typed));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->model()->progress().patient, joao);
+        QCOMPARE(shownStages(*w->model()), (QStringList{"PRE-TX", "FINAL"}));
+        // It says which name it took the typed one for.
+        auto* foundAs = w->findChild<QLabel*>(QStringLiteral("progressFoundAs"));
+        QVERIFY(foundAs->isVisibleTo(w));
+        QVERIFY2(foundAs->text().contains(joao) && foundAs->text().contains(typed), qPrintable(foundAs->text()));
+        w->close();
+    }
+    // Typed as saved, there is nothing to say.
+    ProgressWindow* w = openProgress(f, joao);
+    QVERIFY(!w->findChild<QLabel*>(QStringLiteral("progressFoundAs"))->isVisibleTo(w));
+    w->close();
+
+    // A name that only holds the typed one is another patient.
+    openProgress(f, QStringLiteral("JOAO"));
+    QCOMPARE(f.messenger.last().text(), QStringLiteral("JOAO has no Tweed analysis saved."));
+    // Found, but with one stage: named as it is saved.
+    openProgress(f, QStringLiteral("maria"));
+    QCOMPARE(f.messenger.last().text(), QStringLiteral("MARIA has one Tweed stage saved; the progress needs two or more."));
+    // Two patients whose names read alike: neither is taken for the other.
+    writeStage(f, QStringLiteral("Jo\u00e3o Silva"), Stage::PreTx, "30.0");
+    writeStage(f, QStringLiteral("Jo\u00e3o Silva"), Stage::PostTx, "29.0");
+    f.messenger.clear();
+    openProgress(f, QStringLiteral("JOAO SILVA"));
+    QCOMPARE(f.messenger.boxes.size(), 1);
+    QVERIFY2(f.messenger.last().text().contains(joao) && f.messenger.last().text().contains(QStringLiteral("Jo\u00e3o Silva")),
+             qPrintable(f.messenger.last().text()));
+    QVERIFY(!f.main()->progressWindow()->isVisible());
+}
+
+void ProgressWindowTest::reportNamesThePatient()
+{
+    RecordingViewer viewer;
+    AppFixture f("Button3", &viewer);
+    const QString joao = QStringLiteral("JO\u00c3O SILVA");
+    writeStage(f, joao, Stage::PreTx, "31.0");
+    writeStage(f, joao, Stage::Final, "28.0");
+    ProgressWindow* w = openProgress(f, joao);
+    w->findChild<QPushButton*>(QStringLiteral("progressPrint"))->click();
+    // Titled and offered as a PDF as the export names its report.
+    QCOMPARE(viewer.titles, QStringList{joao + QStringLiteral(" \u2014 Treatment Progress")});
+    QCOMPARE(viewer.pdfNames, QStringList{joao + QStringLiteral(" - Treatment Progress.pdf")});
 }
 
 QTEST_MAIN(ProgressWindowTest)

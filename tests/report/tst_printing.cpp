@@ -33,13 +33,14 @@ struct RecordingViewer : ReportViewer {
         int lastPage;
         bool hideEnabled;
         QString pdfName;
+        QString title;
     };
     QList<Shown> shown;
     std::function<bool()> hideEnabled = [] { return false; };
     void show(const Report& report, const ReportParameters& params, int lastPage, const QString&,
-              const QString& pdfName) override
+              const QString& pdfName, const QString& title) override
     {
-        shown.append({report.name, params, lastPage, hideEnabled(), pdfName});
+        shown.append({report.name, params, lastPage, hideEnabled(), pdfName, title});
     }
 };
 

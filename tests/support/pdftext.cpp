@@ -46,6 +46,14 @@ QStringList pdfPages(const QByteArray& pdf)
     return pages;
 }
 
+QString pdfTitle(const QByteArray& pdf)
+{
+    QTemporaryDir dir;
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {"-enc", "UTF-8", writePdf(dir, pdf)}));
+    static const QRegularExpression title(QStringLiteral("^Title: *(.*)$"), QRegularExpression::MultilineOption);
+    return title.match(info).captured(1);
+}
+
 QList<PdfWord> pdfWords(const QByteArray& pdf)
 {
     QTemporaryDir dir;

@@ -21,6 +21,9 @@ struct PdfWord {
 // Every word of the PDF with the box it is printed in.
 QList<PdfWord> pdfWords(const QByteArray& pdf);
 
+// The title the PDF's document information gives.
+QString pdfTitle(const QByteArray& pdf);
+
 // One page of the PDF as an image at `dpi`.
 QImage pdfImage(const QByteArray& pdf, int page, int dpi);
 

@@ -13,6 +13,7 @@
 #include "tweed/tweedreport.h"
 #include "report/reportrenderer.h"
 #include "tweed/tweedfile.h"
+#include "progress/progressname.h"
 #include "progress/progressreport.h"
 #include "progress/tweedprogress.h"
 
@@ -529,13 +530,14 @@ int exportProgress(const Options& options)
                 }
                 // "MARIA" and "Maria" are two patients, but a USB disk takes
                 // their reports for one file.
-                const QString base = unhidden(patient) + QStringLiteral(" - Treatment Progress");
+                const QString base = vel::progressPdfBase(patient);
                 const QString pdfName = freePdfName(base, pdfNames);
                 if (pdfName != base + QStringLiteral(".pdf"))
                     complain(patient, QStringLiteral("the report is %1: another patient's has the same name").arg(pdfName));
                 try {
                     vel::replaceFile(vel::joinPath(options.pdfDir, pdfName.toUtf8()),
-                                     vel::renderReportToPdf(*report, values, 1, reports->baseDir()));
+                                     vel::renderReportToPdf(*report, values, 1, reports->baseDir(),
+                                                            vel::progressTitle(patient)));
                 } catch (const vel::FileError& e) {
                     complain(e);
                     exitCode = 1;
