@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 
 namespace vel {
@@ -54,8 +55,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // As tall as every panel needs at full size; the window scrolls it.
+    void fitHeight();
     ProgressPlot plot_;
 };
 
@@ -73,6 +77,7 @@ public:
     ProgressModel* model() const { return model_; }
     QTableView* table() const { return table_; }
     ProgressPlotView* plotView() const { return plot_; }
+    QScrollArea* plotArea() const { return plotArea_; }
     void printClicked();
 
 Q_SIGNALS:
@@ -89,6 +94,7 @@ private:
     ProgressModel* model_;
     QTableView* table_;
     ProgressPlotView* plot_;
+    QScrollArea* plotArea_;
     QLabel* heading_;
 };
 
