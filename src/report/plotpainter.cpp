@@ -127,11 +127,11 @@ struct Metrics {
     double minPlot; // the least height of a panel's frame
 };
 
-Metrics metricsAt(double point, QPaintDevice* device)
+Metrics metricsAt(double point, QPaintDevice* device, const QFont& base)
 {
     Metrics m;
     m.point = point;
-    m.font = plotFont(QFont(), point);
+    m.font = plotFont(base, point);
     m.bold = boldOf(m.font);
     m.line = QFontMetricsF(m.font, device).height();
     m.dot = 1.8 * point;
@@ -310,14 +310,15 @@ PlotLayout layOut(const Metrics& m, QPaintDevice* device, const QRectF& box, con
 
 }  // namespace
 
-double progressPlotHeight(double width, const ProgressPlot& plot, double point, QPaintDevice* device)
+double progressPlotHeight(double width, const ProgressPlot& plot, double point, QPaintDevice* device, const QFont& font)
 {
     if (plot.stages.isEmpty() || plot.series.isEmpty())
         return 0;
-    return columnHeight(metricsAt(point, device), device, width, plot, 0, int(plot.series.size()));
+    return columnHeight(metricsAt(point, device, font), device, width, plot, 0, int(plot.series.size()));
 }
 
-PlotLayout layoutProgressPlot(const QRectF& box, const ProgressPlot& plot, double point, QPaintDevice* device)
+PlotLayout layoutProgressPlot(const QRectF& box, const ProgressPlot& plot, double point, QPaintDevice* device,
+                              const QFont& font)
 {
     if (plot.stages.isEmpty() || plot.series.isEmpty())
         return {};
@@ -325,7 +326,7 @@ PlotLayout layoutProgressPlot(const QRectF& box, const ProgressPlot& plot, doubl
     // Full size in one column where it fits; else more columns, and only
     // then smaller, down to a size still legible on paper.
     for (const double shrink : {1.0, 0.9, 0.8, 0.7, 0.62, 0.55, 0.5, 0.45, 0.4, 0.35}) {
-        const Metrics m = metricsAt(point * shrink, device);
+        const Metrics m = metricsAt(point * shrink, device, font);
         for (int columns = 1; columns <= std::min(panels, 6); ++columns) {
             const double width = (box.width() - m.line * 1.2 * (columns - 1)) / columns;
             if (!stagesFit(m, device, width, plot))
@@ -342,12 +343,12 @@ PlotLayout layoutProgressPlot(const QRectF& box, const ProgressPlot& plot, doubl
     }
     // Nothing fits: the smallest in one column, running on below the box
     // rather than cutting a name.
-    return layOut(metricsAt(point * 0.35, device), device, box, plot, 1);
+    return layOut(metricsAt(point * 0.35, device, font), device, box, plot, 1);
 }
 
 void paintProgressPlot(QPainter& p, const QRectF& box, const ProgressPlot& plot, double point)
 {
-    const PlotLayout layout = layoutProgressPlot(box, plot, point, p.device());
+    const PlotLayout layout = layoutProgressPlot(box, plot, point, p.device(), p.font());
     if (layout.panels.isEmpty())
         return;
     p.save();

@@ -49,11 +49,14 @@ struct PlotLayout {
 // right. Panels too many for the box are set in columns and, where even that
 // does not fit, smaller: a name is never cut, and no value sits over a line,
 // a dot or another value.
-PlotLayout layoutProgressPlot(const QRectF& box, const ProgressPlot& plot, double point, QPaintDevice* device);
+// `font` gives the family; its size is the plot's own.
+PlotLayout layoutProgressPlot(const QRectF& box, const ProgressPlot& plot, double point, QPaintDevice* device,
+                              const QFont& font = QFont());
 
 // The height the plot needs at `width` in one column at full size: a window
 // gives it that and scrolls.
-double progressPlotHeight(double width, const ProgressPlot& plot, double point, QPaintDevice* device);
+double progressPlotHeight(double width, const ProgressPlot& plot, double point, QPaintDevice* device,
+                          const QFont& font = QFont());
 
 // Draws the plot into `box` as vectors: the window paints it on screen and
 // the report on paper with the same lines.
