@@ -101,7 +101,7 @@ QVariant ProgressModel::headerData(int section, Qt::Orientation orientation, int
     if (section == 0)
         return QStringLiteral("Measurement");
     if (section == changeColumn())
-        return QStringLiteral("Change");
+        return changeHeading(progress_);
     if (section - 1 < progress_.stages.size())
         return stageWord(progress_.stages[section - 1].stage);
     return {};
@@ -155,7 +155,7 @@ void ProgressPlotView::setPlot(const ProgressPlot& plot)
 void ProgressPlotView::fitHeight()
 {
     const double needed =
-        progressPlotHeight(width() - 2 * kPlotMargin, plot_, logicalDpiY() / 72.0, this) + 2 * kPlotMargin;
+        progressPlotHeight(width() - 2 * kPlotMargin, plot_, logicalDpiY() / 72.0, this, font()) + 2 * kPlotMargin;
     setMinimumHeight(std::max(360, int(std::ceil(needed))));
 }
 

@@ -791,15 +791,18 @@ void ReportFormatTest::progressReportOnOnePage_data()
 {
     QTest::addColumn<QList<int>>("stages");
     QTest::addColumn<int>("failing");
-    QTest::newRow("four stages") << QList<int>{0, 1, 2, 3} << -1;
-    QTest::newRow("two stages") << QList<int>{0, 3} << -1;
-    QTest::newRow("one stage fails its checks") << QList<int>{0, 1, 2} << 1;
+    QTest::addColumn<QString>("change");  // the change's heading
+    QTest::newRow("four stages") << QList<int>{0, 1, 2, 3} << -1 << "Change";
+    QTest::newRow("two stages") << QList<int>{0, 3} << -1 << "Change";
+    QTest::newRow("one stage fails its checks") << QList<int>{0, 1, 2} << 1 << "Change";
+    QTest::newRow("the last stage fails its checks") << QList<int>{0, 1, 3} << 3 << "Change (PROGRESS \u2212 PRE-TX)";
 }
 
 void ReportFormatTest::progressReportOnOnePage()
 {
     QFETCH(QList<int>, stages);
     QFETCH(int, failing);
+    QFETCH(QString, change);
     const char* const kCase[] = {"25.0", "62.0", "95.0", "10.0", "83.0", "79.5", "2.0", "72.0", "15.0", "12.0",
                                  "110.0", "75.0", "30.5", "27.0", "15.0", "14.0", "-2.0", "-1.5", "20.0", "18.0"};
     const char* const kFma[] = {"31.0", "29.5", "28.0", "28.5"};
@@ -826,7 +829,9 @@ void ReportFormatTest::progressReportOnOnePage()
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         if (it.key() == QLatin1String("plot"))
             continue;
-        const bool isProblem = failing >= 0 && it.value() == progress.stages[stages.indexOf(failing)].problem;
+        // A stage's warning, and the change's heading naming its stages, wrap in their narrow columns.
+        const bool isProblem = (failing >= 0 && it.value() == progress.stages[stages.indexOf(failing)].problem)
+                               || it.key() == QLatin1String("changehead");
         if (!isProblem) {
             QVERIFY2(shows(printed[0], it.value()), qPrintable(QStringLiteral("the page lacks %1").arg(it.key())));
             continue;
@@ -836,6 +841,7 @@ void ReportFormatTest::progressReportOnOnePage()
             QVERIFY2(printed[0].contains(word), qPrintable(word));
     }
     QVERIFY(printed[0].contains(QStringLiteral("Page 1 of 1")));
+    QCOMPARE(params.value(QStringLiteral("changehead")), change);
     // The plot's names and stages are drawn on the page as text too.
     for (const char* word : {"FMA", "FMIA", "IMPA", "ANB", "PRE-TX"})
         QVERIFY2(printed[0].count(QLatin1String(word)) >= 2, word);
@@ -1018,7 +1024,7 @@ void ReportFormatTest::progressReportCutsLongTexts()
             // PRE-TX, FINAL, the change; the table from y 33 to the grades.
             bool inColumn = false;
             // A cut text keeps clear of the column on its left.
-            for (const auto& [x, width] : {std::pair{64.0, 22.0}, std::pair{86.0, 22.0}, std::pair{152.0, 18.0}})
+            for (const auto& [x, width] : {std::pair{64.0, 20.5}, std::pair{84.5, 20.5}, std::pair{146.0, 24.0}})
                 inColumn = inColumn || QRectF(x + 0.5, 32.5, width - 0.3, 170).contains(w.box);
             QVERIFY2(inColumn, qPrintable(w.text));
         }
