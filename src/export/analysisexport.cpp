@@ -449,13 +449,18 @@ QByteArray progressJson(const TweedProgress& progress, bool first)
     return out;
 }
 
-QByteArray progressCsvHeader()
+QByteArray progressCsvHeader(const QStringList& changeHeadings)
 {
     QByteArray out;
     QStringList heading{QStringLiteral("Patient"), QStringLiteral("Row"), QStringLiteral("Measurement")};
     for (const Stage s : kStages)
         heading.append(stageWord(s));
-    heading.append(QStringLiteral("Change"));
+    QStringList kinds = changeHeadings;
+    kinds.removeDuplicates();
+    if (kinds.size() > 1)
+        heading.append(QStringLiteral("Change (last \u2212 first stage with values)"));
+    else
+        heading.append(kinds.value(0, QStringLiteral("Change")));
     appendCsvLine(out, heading);
     return out;
 }

@@ -53,7 +53,11 @@ QByteArray csvRow(const ExportedAnalysis& analysis);
 // its change. And the spreadsheet: one row per patient and measurement, a
 // column per stage.
 QByteArray progressJson(const TweedProgress& progress, bool first);
-QByteArray progressCsvHeader();
+// The change's column is headed as each patient's own change is
+// (`changeHeading`): the stages it compares where all of them compare the
+// same, and said to run between the first and last stages with values where
+// they differ.
+QByteArray progressCsvHeader(const QStringList& changeHeadings = {});
 QByteArray progressCsvRows(const TweedProgress& progress);
 
 }  // namespace vel

@@ -31,6 +31,7 @@ QList<std::pair<QString, QString>> progressReportParameters(const TweedProgress&
     }
     params.append({QStringLiteral("captions"), captions.join(kBreak)});
     params.append({QStringLiteral("change"), change.join(kBreak)});
+    params.append({QStringLiteral("changehead"), changeHeading(progress)});
     for (qsizetype i = 0; i < progress.stages.size() && i < 4; ++i) {
         const ProgressStage& s = progress.stages[i];
         const QString n = QString::number(i + 1);

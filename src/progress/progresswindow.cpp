@@ -15,12 +15,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <sys/stat.h>
 
 namespace vel {
@@ -118,7 +120,7 @@ QVariant ProgressModel::headerData(int section, Qt::Orientation orientation, int
     if (section == 0)
         return QStringLiteral("Measurement");
     if (section == changeColumn())
-        return QStringLiteral("Change");
+        return changeHeading(progress_);
     if (section - 1 < progress_.stages.size())
         return stageWord(progress_.stages[section - 1].stage);
     return {};
@@ -156,17 +158,38 @@ ProgressPlotView::ProgressPlotView(QWidget* parent) : QWidget(parent)
     setPalette(pal);
 }
 
+namespace {
+
+const double kPlotMargin = 12;
+
+}  // namespace
+
 void ProgressPlotView::setPlot(const ProgressPlot& plot)
 {
     plot_ = plot;
+    fitHeight();
     update();
+}
+
+void ProgressPlotView::fitHeight()
+{
+    const double needed =
+        progressPlotHeight(width() - 2 * kPlotMargin, plot_, logicalDpiY() / 72.0, this, font()) + 2 * kPlotMargin;
+    setMinimumHeight(std::max(360, int(std::ceil(needed))));
+}
+
+void ProgressPlotView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Narrower, a long name wraps onto more lines.
+    fitHeight();
 }
 
 void ProgressPlotView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const double margin = 12;
-    paintProgressPlot(p, QRectF(rect()).adjusted(margin, margin, -margin, -margin), plot_, logicalDpiY() / 72.0);
+    paintProgressPlot(p, QRectF(rect()).adjusted(kPlotMargin, kPlotMargin, -kPlotMargin, -kPlotMargin), plot_,
+                      logicalDpiY() / 72.0);
 }
 
 ProgressWindow::ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidget* parent)
@@ -207,11 +230,19 @@ ProgressWindow::ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidg
     table_->installEventFilter(this);
 
     plot_ = new ProgressPlotView(this);
-    plot_->setMinimumWidth(320);
+    plot_->setMinimumWidth(300);
+    // Every row ticked is a tall plot: it scrolls rather than squeezing
+    // its names and values together.
+    plotArea_ = new QScrollArea(this);
+    plotArea_->setObjectName(QStringLiteral("progressPlotArea"));
+    plotArea_->setWidget(plot_);
+    plotArea_->setWidgetResizable(true);
+    plotArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    plotArea_->setMinimumWidth(320);
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(table_);
-    splitter->addWidget(plot_);
+    splitter->addWidget(plotArea_);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     splitter->setChildrenCollapsible(false);

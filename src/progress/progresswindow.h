@@ -13,6 +13,7 @@
 class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 class QTimer;
 
@@ -59,8 +60,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // As tall as every panel needs at full size; the window scrolls it.
+    void fitHeight();
     ProgressPlot plot_;
 };
 
@@ -83,6 +87,7 @@ public:
     ProgressModel* model() const { return model_; }
     QTableView* table() const { return table_; }
     ProgressPlotView* plotView() const { return plot_; }
+    QScrollArea* plotArea() const { return plotArea_; }
     void printClicked();
 
 public Q_SLOTS:
@@ -114,6 +119,7 @@ private:
     ProgressModel* model_;
     QTableView* table_;
     ProgressPlotView* plot_;
+    QScrollArea* plotArea_;
     QLabel* heading_;
     QLabel* foundAs_;
     QString patient_;

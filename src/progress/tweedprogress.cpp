@@ -184,6 +184,19 @@ TweedProgress compareStages(const QString& patient, QList<ProgressStage> stages)
     return p;
 }
 
+QString changeHeading(const TweedProgress& progress)
+{
+    const QString plain = QStringLiteral("Change");
+    const auto first = std::find_if(progress.stages.cbegin(), progress.stages.cend(),
+                                    [](const ProgressStage& s) { return s.hasValues(); });
+    const auto last = std::find_if(progress.stages.crbegin(), progress.stages.crend(),
+                                   [](const ProgressStage& s) { return s.hasValues(); });
+    // No change at all, or one from the first stage shown to the last.
+    if (progress.comparable() < 2 || (first == progress.stages.cbegin() && last == progress.stages.crbegin()))
+        return plain;
+    return QStringLiteral("%1 (%2 \u2212 %3)").arg(plain, stageWord(last->stage), stageWord(first->stage));
+}
+
 QStringList defaultPlotRows()
 {
     return {QStringLiteral("twfma"), QStringLiteral("twfmia"), QStringLiteral("twimpa"), QStringLiteral("twanbres")};

@@ -69,6 +69,12 @@ struct TweedProgress {
     int comparable() const;
 };
 
+// The heading of the change: "Change" where it runs from the first stage
+// shown to the last, otherwise the stages it compares, "Change (POST-TX −
+// PROGRESS)", so a first or last stage without values is not read as part
+// of it.
+QString changeHeading(const TweedProgress& progress);
+
 // The stages in clinical order, side by side.
 TweedProgress compareStages(const QString& patient, QList<ProgressStage> stages);
 

@@ -921,6 +921,24 @@ void ExportTest::progressWithAStageCutShort()
     QVERIFY(!ana.json.value("problems").toObject().value("PROGRESS").toString().isEmpty());
     QCOMPARE(ana.fmaValues(), (QJsonObject{{"PRE-TX", "31.0"}, {"FINAL", "28.0"}}));
     QCOMPARE(ana.fmaChange(), QStringLiteral("-3.0"));
+
+    // The spreadsheet's change heading says which stages it compares once
+    // the last stage has none; patients that compare different stages are
+    // told apart by the rule.
+    QTemporaryDir other;
+    writeStage(other.path(), QStringLiteral("ANA"), Stage::PreTx, "31.0");
+    writeStage(other.path(), QStringLiteral("ANA"), Stage::Progress, "29.5");
+    QVERIFY(QFile(writeStage(other.path(), QStringLiteral("ANA"), Stage::Final, "28.0")).resize(120));
+    QTemporaryDir out;
+    const QString csv = out.path();
+    const auto heading = [&] {
+        exportTool({QStringLiteral("--progress"), QStringLiteral("--csv"), csv, other.path()});
+        return parseCsv(readFileBytes(QDir(csv).filePath(QStringLiteral("progress.csv")))).value(0).value(7);
+    };
+    QCOMPARE(heading(), QStringLiteral("Change (PROGRESS \u2212 PRE-TX)"));
+    writeStage(other.path(), QStringLiteral("BIA"), Stage::PreTx, "31.0");
+    writeStage(other.path(), QStringLiteral("BIA"), Stage::Final, "28.0");
+    QCOMPARE(heading(), QStringLiteral("Change (last \u2212 first stage with values)"));
 }
 
 void ExportTest::progressSpreadsheetAndReports()

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void stagesSideBySide_data();
     void stagesSideBySide();
     void plotOfTheChosenRows();
+    void changeHeadingNamesItsStages_data();
+    void changeHeadingNamesItsStages();
     void numbersAFileCanHold_data();
     void numbersAFileCanHold();
 };
@@ -222,6 +224,40 @@ void ProgressTest::stagesSideBySide()
     const qsizetype firstShown = failing == int(p.stages[0].stage) ? 1 : 0;
     QCOMPARE(row(p, "hornres").values[firstShown], QStringLiteral("Balanced Face"));
     QVERIFY(row(p, "idlabel").values[firstShown].startsWith(QStringLiteral("DIFFICULTY INDEX")));
+}
+
+void ProgressTest::changeHeadingNamesItsStages_data()
+{
+    QTest::addColumn<QList<int>>("stages");
+    QTest::addColumn<QList<int>>("without");  // the stages without values
+    QTest::addColumn<QString>("heading");
+    const QList<int> four{0, 1, 2, 3};
+    QTest::newRow("every stage") << four << QList<int>{} << "Change";
+    QTest::newRow("two stages") << QList<int>{0, 2} << QList<int>{} << "Change";
+    QTest::newRow("a middle stage without") << four << QList<int>{1, 2} << "Change";
+    QTest::newRow("the first without") << four << QList<int>{0} << "Change (POST-TX \u2212 PROGRESS)";
+    QTest::newRow("the last without") << QList<int>{0, 1, 2} << QList<int>{2} << "Change (PROGRESS \u2212 PRE-TX)";
+    QTest::newRow("both ends without") << four << QList<int>{0, 3} << "Change (FINAL \u2212 PROGRESS)";
+    QTest::newRow("one stage with values") << four << QList<int>{0, 1, 3} << "Change";
+}
+
+// The change runs from the first stage with values to the last; where that
+// is not the first and last stage shown, the heading says which.
+void ProgressTest::changeHeadingNamesItsStages()
+{
+    QFETCH(QList<int>, stages);
+    QFETCH(QList<int>, without);
+    QFETCH(QString, heading);
+    QList<ProgressStage> read;
+    for (const int s : stages) {
+        ProgressStage stage;
+        stage.stage = Stage(s);
+        stage.path = QStringLiteral("ANA") + stageSuffix(stage.stage);
+        if (without.contains(s))
+            stage.problem = QStringLiteral("The file is damaged.");
+        read.append(stage);
+    }
+    QCOMPARE(changeHeading(compareStages(QStringLiteral("ANA"), read)), heading);
 }
 
 void ProgressTest::plotOfTheChosenRows()

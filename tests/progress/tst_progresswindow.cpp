@@ -197,6 +197,8 @@ void ProgressWindowTest::progressNeedsTwoStages()
     QVERIFY(f.main()->progressWindow()->isVisible());
     QCOMPARE(f.main()->progressWindow()->model()->progress().patient, QStringLiteral("ANA"));
     QCOMPARE(f.main()->progressWindow()->model()->index(0, 3).data().toString(), QStringLiteral("-1.0"));
+    ProgressModel* ana = f.main()->progressWindow()->model();
+    QCOMPARE(ana->headerData(ana->changeColumn(), Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Change"));
 }
 
 void ProgressWindowTest::numbersAFileCanHold()
@@ -244,6 +246,9 @@ void ProgressWindowTest::numbersAFileCanHold()
     // The change runs from PRE-TX to FINAL: none from a text that is no
     // number, the whole difference from a huge one.
     const int change = m->changeColumn();
+    // POST-TX has no values: the heading says what is compared.
+    QCOMPARE(m->headerData(change, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Change (FINAL \u2212 PRE-TX)"));
     QVERIFY(m->index(4, change).data().toString().isEmpty());  // SNA "nan"
     const QString fmaChange = m->index(0, change).data().toString();
     QVERIFY2(fmaChange.startsWith(QStringLiteral("+10000000000000000109")) && fmaChange.size() == 312,

@@ -300,6 +300,8 @@ private Q_SLOTS:
     void progressReportOnOnePage();
     void plotDashesAcrossAStageWithoutValue();
     void plotKeepsEveryPanelWhateverItsValues();
+    void plotOfEveryRowReads_data();
+    void plotOfEveryRowReads();
     void progressReportCutsLongTexts();
 };
 
@@ -789,15 +791,18 @@ void ReportFormatTest::progressReportOnOnePage_data()
 {
     QTest::addColumn<QList<int>>("stages");
     QTest::addColumn<int>("failing");
-    QTest::newRow("four stages") << QList<int>{0, 1, 2, 3} << -1;
-    QTest::newRow("two stages") << QList<int>{0, 3} << -1;
-    QTest::newRow("one stage fails its checks") << QList<int>{0, 1, 2} << 1;
+    QTest::addColumn<QString>("change");  // the change's heading
+    QTest::newRow("four stages") << QList<int>{0, 1, 2, 3} << -1 << "Change";
+    QTest::newRow("two stages") << QList<int>{0, 3} << -1 << "Change";
+    QTest::newRow("one stage fails its checks") << QList<int>{0, 1, 2} << 1 << "Change";
+    QTest::newRow("the last stage fails its checks") << QList<int>{0, 1, 3} << 3 << "Change (PROGRESS \u2212 PRE-TX)";
 }
 
 void ReportFormatTest::progressReportOnOnePage()
 {
     QFETCH(QList<int>, stages);
     QFETCH(int, failing);
+    QFETCH(QString, change);
     const char* const kCase[] = {"25.0", "62.0", "95.0", "10.0", "83.0", "79.5", "2.0", "72.0", "15.0", "12.0",
                                  "110.0", "75.0", "30.5", "27.0", "15.0", "14.0", "-2.0", "-1.5", "20.0", "18.0"};
     const char* const kFma[] = {"31.0", "29.5", "28.0", "28.5"};
@@ -824,7 +829,9 @@ void ReportFormatTest::progressReportOnOnePage()
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         if (it.key() == QLatin1String("plot"))
             continue;
-        const bool isProblem = failing >= 0 && it.value() == progress.stages[stages.indexOf(failing)].problem;
+        // A stage's warning, and the change's heading naming its stages, wrap in their narrow columns.
+        const bool isProblem = (failing >= 0 && it.value() == progress.stages[stages.indexOf(failing)].problem)
+                               || it.key() == QLatin1String("changehead");
         if (!isProblem) {
             QVERIFY2(shows(printed[0], it.value()), qPrintable(QStringLiteral("the page lacks %1").arg(it.key())));
             continue;
@@ -834,6 +841,7 @@ void ReportFormatTest::progressReportOnOnePage()
             QVERIFY2(printed[0].contains(word), qPrintable(word));
     }
     QVERIFY(printed[0].contains(QStringLiteral("Page 1 of 1")));
+    QCOMPARE(params.value(QStringLiteral("changehead")), change);
     // The plot's names and stages are drawn on the page as text too.
     for (const char* word : {"FMA", "FMIA", "IMPA", "ANB", "PRE-TX"})
         QVERIFY2(printed[0].count(QLatin1String(word)) >= 2, word);
@@ -1016,10 +1024,110 @@ void ReportFormatTest::progressReportCutsLongTexts()
             // PRE-TX, FINAL, the change; the table from y 33 to the grades.
             bool inColumn = false;
             // A cut text keeps clear of the column on its left.
-            for (const auto& [x, width] : {std::pair{64.0, 22.0}, std::pair{86.0, 22.0}, std::pair{152.0, 18.0}})
+            for (const auto& [x, width] : {std::pair{64.0, 20.5}, std::pair{84.5, 20.5}, std::pair{146.0, 24.0}})
                 inColumn = inColumn || QRectF(x + 0.5, 32.5, width - 0.3, 170).contains(w.box);
             QVERIFY2(inColumn, qPrintable(w.text));
         }
+    }
+}
+
+void ReportFormatTest::plotOfEveryRowReads_data()
+{
+    QTest::addColumn<QSizeF>("box");   // millimetres, or pixels on screen
+    QTest::addColumn<double>("point");  // a point in the device's units
+    QTest::addColumn<int>("failing");   // a stage without values, or -1
+    // The report's box at 300 dpi, and the window's plot beside the table.
+    const double perMm = 300 / 25.4;
+    QTest::newRow("report") << QSizeF(109 * perMm, 168 * perMm) << 300 / 72.0 << -1;
+    QTest::newRow("report, a stage without values") << QSizeF(109 * perMm, 168 * perMm) << 300 / 72.0 << 1;
+    QTest::newRow("window") << QSizeF(340, 0) << 96 / 72.0 << -1;
+    QTest::newRow("window, a stage without values") << QSizeF(340, 0) << 96 / 72.0 << 2;
+}
+
+// Every numeric row of the Tweed table on the plot at once, from four stages
+// whose values move: each panel named in full, each value inside its panel
+// and clear of the lines, the dots and every other text.
+void ReportFormatTest::plotOfEveryRowReads()
+{
+    QFETCH(QSizeF, box);
+    QFETCH(double, point);
+    QFETCH(int, failing);
+    const char* const kCase[] = {"25.0", "62.0", "95.0", "10.0", "83.0", "79.5", "2.0", "72.0", "15.0", "12.0",
+                                 "110.0", "75.0", "30.5", "27.0", "15.0", "14.0", "-2.0", "-1.5", "20.0", "18.0"};
+    QTemporaryDir dir;
+    QList<ProgressStage> read;
+    for (int s = 0; s < 4; ++s) {
+        TweedRecord r;
+        r.patient = QStringLiteral("MARIA SILVA");
+        r.age = QStringLiteral("12");
+        for (int i = 0; i < 20; ++i)
+            r.entries[i] = QString::number(QString::fromLatin1(kCase[i]).toDouble() + (s % 2 ? 1.5 : -0.5) * s, 'f', 1);
+        if (s == failing)
+            r.entries[10] = QStringLiteral("0.0");
+        const std::optional<ProgressStage> stage = writtenStage(dir, r, Stage(s));
+        QVERIFY(stage);
+        read.append(*stage);
+    }
+    const TweedProgress progress = compareStages(QStringLiteral("MARIA SILVA"), read);
+    QStringList every;
+    for (const ProgressRow& row : progress.rows) {
+        if (row.spec.kind != ProgressKind::Text)
+            every.append(QLatin1String(row.spec.control));
+    }
+    const ProgressPlot plot = progressPlot(progress, every);
+    QCOMPARE(plot.series.size(), every.size());
+
+    QImage device(10, 10, QImage::Format_RGB32);
+    if (box.height() == 0)
+        box.setHeight(progressPlotHeight(box.width(), plot, point, &device));
+    const QRectF area(QPointF(0, 0), box);
+    const PlotLayout layout = layoutProgressPlot(area, plot, point, &device);
+    QCOMPARE(layout.panels.size(), plot.series.size());
+
+    QList<PlotText> texts = layout.stages;
+    const QFontMetricsF bold([&] {
+        QFont f = layout.font;
+        f.setBold(true);
+        return f;
+    }(), &device);
+    for (qsizetype k = 0; k < layout.panels.size(); ++k) {
+        const PlotPanel& panel = layout.panels[k];
+        const QString name = plot.series[k].name;
+        // Named as the Tweed table names it, whole: no two panels alike.
+        QVERIFY2(panel.title.text.startsWith(name), qPrintable(panel.title.text));
+        for (qsizetype j = 0; j < k; ++j)
+            QVERIFY2(plot.series[j].name != name, qPrintable(name));
+        const QRectF needed = bold.boundingRect(QRectF(panel.title.box.topLeft(), QSizeF(panel.title.box.width(), 1e6)),
+                                                Qt::TextWordWrap, panel.title.text);
+        QVERIFY2(needed.height() <= panel.title.box.height() + 0.01 && needed.width() <= panel.title.box.width() + 0.01,
+                 qPrintable(name));
+        QVERIFY2(area.contains(panel.title.box) && area.contains(panel.frame), qPrintable(name));
+        texts.append(panel.title);
+        for (const PlotText& v : panel.values) {
+            const QString where = QStringLiteral("%1: %2").arg(name, v.text);
+            QVERIFY2(panel.frame.contains(v.box), qPrintable(where + QStringLiteral(" outside its panel")));
+            for (const QLineF& l : panel.lines + panel.bridges) {
+                // Along the line in steps finer than a hair.
+                bool over = false;
+                for (int t = 0; t <= 1000 && !over; ++t)
+                    over = v.box.contains(l.pointAt(t / 1000.0));
+                QVERIFY2(!over, qPrintable(where + QStringLiteral(" over a line")));
+            }
+            for (const auto& d : panel.dots) {
+                if (d)
+                    QVERIFY2(!v.box.intersects(QRectF(d->x() - layout.dot, d->y() - layout.dot, 2 * layout.dot,
+                                                      2 * layout.dot)),
+                             qPrintable(where + QStringLiteral(" over a dot")));
+            }
+            texts.append(v);
+        }
+        QCOMPARE(panel.values.size(), qsizetype(failing >= 0 ? 3 : 4));
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QVERIFY2(area.contains(texts[i].box), qPrintable(texts[i].text));
+        for (qsizetype j = i + 1; j < texts.size(); ++j)
+            QVERIFY2(!texts[i].box.intersects(texts[j].box),
+                     qPrintable(QStringLiteral("\"%1\" over \"%2\"").arg(texts[i].text, texts[j].text)));
     }
 }
 

@@ -466,7 +466,6 @@ int exportProgress(const Options& options)
     try {
         if (options.csv) {
             csv.emplace(vel::joinPath(options.csvDir, "progress.csv"));
-            csv->append(vel::progressCsvHeader());
         } else if (!options.pdfDir.isEmpty()) {
             reports = readDefinitions(definitionsFile);
             if (!reports)
@@ -486,6 +485,8 @@ int exportProgress(const Options& options)
             json.emplace();
         bool first = true;
         QSet<QString> pdfNames;
+        QByteArray csvRows;
+        QStringList changeHeadings;
         for (auto& [patient, files] : patients) {
             std::stable_sort(files.begin(), files.end(),
                              [](const StageFile& a, const StageFile& b) { return int(a.stage) < int(b.stage); });
@@ -521,7 +522,8 @@ int exportProgress(const Options& options)
             }
             const vel::TweedProgress progress = vel::compareStages(patient, stages);
             if (csv) {
-                csv->append(vel::progressCsvRows(progress));
+                csvRows.append(vel::progressCsvRows(progress));
+                changeHeadings.append(vel::changeHeading(progress));
             } else if (report) {
                 vel::ReportParameters values;
                 for (const auto& [name, value] : vel::progressReportParameters(progress)) {
@@ -547,9 +549,12 @@ int exportProgress(const Options& options)
                 first = false;
             }
         }
-        if (csv)
+        if (csv) {
+            // The change's heading names what every patient's change compares.
+            csv->append(vel::progressCsvHeader(changeHeadings));
+            csv->append(csvRows);
             csv->commit();
-        else if (json && !json->finish())
+        } else if (json && !json->finish())
             exitCode = 1;
     } catch (const vel::FileError& e) {
         complain(e);
