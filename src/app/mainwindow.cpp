@@ -12,6 +12,7 @@
 #include "patients/patientindex.h"
 #include "patients/patientswindow.h"
 #include "progress/progresswindow.h"
+#include "widgets/placement.h"
 #include "progress/tweedprogress.h"
 #include "common/actionguard.h"
 #include "common/desktop.h"
@@ -369,6 +370,8 @@ PatientsWindow* MainWindow::patientsWindow()
 void MainWindow::showPatients()
 {
     PatientsWindow* w = patientsWindow();
+    if (!w->isVisible())
+        centreFrame(w, frameGeometry(), this);
     w->show();
     w->raise();
     w->activateWindow();

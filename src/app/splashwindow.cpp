@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -134,9 +135,28 @@ void SplashWindow::becomeLauncher()
     if (wasVisible)
         show();
     centreOnScreen(this);
+    // The launcher is worked from the keyboard from the start: the button
+    // that has the focus shows it as it would after a Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (!buttons_.isEmpty())
-        buttons_.constFirst()->setFocus();
+        buttons_.constFirst()->setFocus(Qt::TabFocusReason);
     Q_EMIT becameLauncher();
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Return press the button with the focus, as in a dialog; a
+    // button outside a dialog takes only Space itself.
+    if (launcher_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        for (QPushButton* b : std::as_const(buttons_)) {
+            if (b->hasFocus() && b->isVisible() && b->isEnabled()) {
+                b->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SplashWindow::closeEvent(QCloseEvent* event)
