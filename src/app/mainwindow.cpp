@@ -13,6 +13,7 @@
 #include "patients/patientswindow.h"
 #include "progress/progresswindow.h"
 #include "progress/progressname.h"
+#include "widgets/placement.h"
 #include "progress/tweedprogress.h"
 #include "common/actionguard.h"
 #include "common/desktop.h"
@@ -372,6 +373,8 @@ PatientsWindow* MainWindow::patientsWindow()
 void MainWindow::showPatients()
 {
     PatientsWindow* w = patientsWindow();
+    if (!w->isVisible())
+        centreFrame(w, frameGeometry(), this);
     w->show();
     w->raise();
     w->activateWindow();

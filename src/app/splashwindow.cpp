@@ -4,7 +4,9 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgWidget>
@@ -38,6 +40,28 @@ constexpr LauncherButton kButtons[] = {
     {"Button7", "TREATMENT HISTORY", 380, SplashWindow::Choice::History, false},
     {"Button8", "TREATMENT OUTLINE", 325, SplashWindow::Choice::Outline, false},
     {"Button5", "EXIT", 435, SplashWindow::Choice::Abstract, true},
+};
+
+// A launcher button that shows it has the keyboard focus: the style's own
+// focus frame is drawn only on some platforms and after a Tab, and the
+// launcher is worked from the keyboard from the start.
+class LauncherPushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        if (window()->focusWidget() != this)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor ring = palette().color(QPalette::Highlight);
+        painter.setPen(QPen(ring, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 3, 3);
+    }
 };
 
 void centreOnScreen(QWidget* w)
@@ -82,7 +106,7 @@ SplashWindow::SplashWindow(QWidget* parent)
     QFont bold = font();
     bold.setBold(true);
     for (const LauncherButton& spec : kButtons) {
-        auto* button = new QPushButton(QString::fromLatin1(spec.caption), this);
+        auto* button = new LauncherPushButton(QString::fromLatin1(spec.caption), this);
         button->setObjectName(QString::fromLatin1(spec.name));
         button->setGeometry(22, spec.top, 260, 45);
         button->setFont(bold);
@@ -134,9 +158,28 @@ void SplashWindow::becomeLauncher()
     if (wasVisible)
         show();
     centreOnScreen(this);
+    // The launcher is worked from the keyboard from the start: the button
+    // that has the focus shows it as it would after a Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (!buttons_.isEmpty())
-        buttons_.constFirst()->setFocus();
+        buttons_.constFirst()->setFocus(Qt::TabFocusReason);
     Q_EMIT becameLauncher();
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Return press the button with the focus, as in a dialog; a
+    // button outside a dialog takes only Space itself.
+    if (launcher_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        for (QPushButton* b : std::as_const(buttons_)) {
+            if (focusWidget() == b && b->isVisible() && b->isEnabled()) {
+                b->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SplashWindow::closeEvent(QCloseEvent* event)

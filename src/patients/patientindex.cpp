@@ -329,6 +329,9 @@ QVariant PatientsModel::headerData(int section, Qt::Orientation orientation, int
     }
     if (role == Qt::TextAlignmentRole)
         return int(section == PatientColumn ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    // The latest work is what a clinician looks for by date.
+    if (role == Qt::InitialSortOrderRole && section == NewestColumn)
+        return int(Qt::DescendingOrder);
     if (role == Qt::ToolTipRole) {
         switch (section) {
         case PatientColumn: return QStringLiteral("The patient's name, as the files are named");

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -57,6 +58,18 @@ QString patientsText(int n)
     return n == 1 ? QStringLiteral("1 patient") : QStringLiteral("%1 patients").arg(n);
 }
 
+// Room for a name of forty capitals, as long a name as a clinic writes: the
+// capitals at their average width, a wide one to spare, and the cell's
+// margins on both sides.
+int patientColumnWidth(const QWidget* view)
+{
+    const QFontMetrics metrics = view->fontMetrics();
+    const QString capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return metrics.horizontalAdvance(capitals) * 40 / capitals.size() + metrics.horizontalAdvance(QLatin1Char('M'))
+           + 2 * margin;
+}
+
 }  // namespace
 
 PatientsWindow::PatientsWindow(WorkingFolder folder, QWidget* parent)
@@ -72,7 +85,6 @@ PatientsWindow::PatientsWindow(WorkingFolder folder, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFormPatients"));
     setWindowTitle(QStringLiteral("Patients"));
-    resize(900, 560);
 
     filterEdit_->setObjectName(QStringLiteral("patientsFilter"));
     filterEdit_->setPlaceholderText(QStringLiteral("Filter by name"));
@@ -115,6 +127,13 @@ PatientsWindow::PatientsWindow(WorkingFolder folder, QWidget* parent)
                                    fontMetrics().horizontalAdvance(QStringLiteral("8888-88-88 88:88")) + 2 * padding));
     header->setSectionResizeMode(PatientsModel::PatientColumn, QHeaderView::Stretch);
     connect(view_, &QAbstractItemView::activated, this, &PatientsWindow::openCell);
+    // The list opens wide enough for a long name in full beside every mark.
+    int marks = 0;
+    for (int c = PatientsModel::PreTxColumn; c < PatientsModel::ColumnCount; ++c)
+        marks += header->sectionSize(c);
+    const int frame = 2 * view_->frameWidth();
+    const int scrollBar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+    view_->setMinimumWidth(marks + patientColumnWidth(view_) + frame + scrollBar);
 
     count_->setObjectName(QStringLiteral("patientsCount"));
     count_->setWordWrap(true);
@@ -163,8 +182,12 @@ PatientsWindow::PatientsWindow(WorkingFolder folder, QWidget* parent)
     connect(changed_, &QTimer::timeout, this, &PatientsWindow::refresh);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &PatientsWindow::folderChanged);
 
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
     filterEdit_->setFocus();
     showCount();
+    resize(sizeHint().expandedTo(QSize(900, 560)));
 }
 
 void PatientsWindow::refresh()

@@ -1,10 +1,12 @@
 #include "widgets/secondarywindow.h"
 
 #include "common/messenger.h"
+#include "widgets/placement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 
 namespace vel {
 
@@ -14,6 +16,10 @@ SecondaryWindow::SecondaryWindow(const QString& objectName, const QString& capti
     setObjectName(objectName);
     setWindowTitle(caption);
     setFixedSize(size);
+    // Escape is the close box, from any control: taken before a field's key
+    // filter would refuse it as a character.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void SecondaryWindow::setOwner(QWidget* owner, const ModalGate* gate)
@@ -29,11 +35,8 @@ void SecondaryWindow::open()
     if (gate_ && !up_)
         gate_->secondaryUp();
     up_ = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        centreFrame(this, screen->availableGeometry(), owner_);
     show();
     raise();
     activateWindow();

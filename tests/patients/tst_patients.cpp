@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,6 +156,7 @@ private Q_SLOTS:
     void sortsByEveryColumn();
 
     // The window.
+    void newestSortsNewestFirstOnItsFirstClick();
     void typingInTheFilterNarrowsTheList();
     void openingACellAsksForItsFile();
     void downFromTheFilterEntersTheList();
@@ -597,6 +599,32 @@ void PatientsTest::sortsByEveryColumn()
     filter.setSourceModel(&m);
     filter.sort(column, Qt::SortOrder(order));
     QCOMPARE(shownNames(filter), names);
+}
+
+// Clicked as a heading is, not sorted from code: the first click on a
+// column the list is not sorted by picks the order.
+void PatientsTest::newestSortsNewestFirstOnItsFirstClick()
+{
+    Folder f;
+    f.history(QStringLiteral("ANA"), kMonday);
+    f.history(QStringLiteral("ZECA"), kMonday.addDays(1));
+    f.history(QStringLiteral("BRUNO"), kMonday.addSecs(-60));
+    PatientsWindow window(f.folder());
+    window.show();
+    QHeaderView* header = window.view()->horizontalHeader();
+    auto clickHeading = [header](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                 header->height() / 2));
+    };
+    clickHeading(Model::NewestColumn);
+    QCOMPARE(header->sortIndicatorSection(), int(Model::NewestColumn));
+    QCOMPARE(shownNames(*window.view()->model()), (QStringList{"ZECA", "ANA", "BRUNO"}));
+    clickHeading(Model::NewestColumn);
+    QCOMPARE(shownNames(*window.view()->model()), (QStringList{"BRUNO", "ANA", "ZECA"}));
+    // The names keep the alphabet's order first.
+    clickHeading(Model::PatientColumn);
+    QCOMPARE(shownNames(*window.view()->model()), (QStringList{"ANA", "BRUNO", "ZECA"}));
 }
 
 void PatientsTest::typingInTheFilterNarrowsTheList()
