@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <sys/stat.h>
 
 namespace vel {
 
@@ -43,15 +42,6 @@ protected:
                                                         (text.blue() + base.blue()) / 2));
     }
 };
-
-// The folder that now bears the name, if it is one.
-std::optional<std::pair<quint64, quint64>> folderIdentity(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return std::nullopt;
-    return std::pair<quint64, quint64>(st.st_dev, st.st_ino);
-}
 
 QString patientsText(int n)
 {
@@ -81,6 +71,7 @@ PatientsWindow::PatientsWindow(WorkingFolder folder, QWidget* parent)
       view_(new QTableView(this)),
       count_(new QLabel(this)),
       watcher_(new QFileSystemWatcher(this)),
+      watch_(folder_, watcher_),
       changed_(new QTimer(this))
 {
     setObjectName(QStringLiteral("TFormPatients"));
@@ -210,7 +201,7 @@ void PatientsWindow::refresh()
     }
     view_->verticalScrollBar()->setValue(scrolled);
     if (isVisible())
-        watchFolder();
+        watch_.watchFolders();
     showCount();
 }
 
@@ -228,9 +219,7 @@ void PatientsWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (!event->spontaneous()) {
         changed_->stop();
-        if (const QStringList watched = watcher_->directories(); !watched.isEmpty())
-            watcher_->removePaths(watched);
-        watched_.reset();
+        watch_.stop();
     }
 }
 
@@ -306,31 +295,9 @@ void PatientsWindow::showCount()
     count_->setText(text);
 }
 
-void PatientsWindow::watchFolder()
-{
-    // The working folder is watched for "Analyses" to be renamed, replaced,
-    // removed or made: a watch on "Analyses" itself stays with the folder it
-    // was put on, and says nothing when that folder is renamed away.
-    const QString root = folder_.root();
-    const QString analyses = folder_.analyses();
-    if (!watcher_->directories().contains(root))
-        watcher_->addPath(root);
-    const auto identity = folderIdentity(analyses);
-    const bool watching = watcher_->directories().contains(analyses);
-    if (identity && identity == watched_ && watching)
-        return;
-    if (watching)
-        watcher_->removePath(analyses);
-    watched_.reset();
-    if (identity && watcher_->addPath(analyses))
-        watched_ = identity;
-}
-
 void PatientsWindow::folderChanged(const QString& path)
 {
-    // In the working folder only "Analyses" counts: the usage counts and the
-    // recovery copies are written there all the time.
-    if (path == folder_.analyses() || folderIdentity(folder_.analyses()) != watched_)
+    if (watch_.concernsAnalyses(path))
         changed_->start();
 }
 

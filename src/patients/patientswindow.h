@@ -1,4 +1,5 @@
 #pragma once
+#include "common/analyseswatch.h"
 #include "common/patientfile.h"
 #include "common/workingfolder.h"
 
@@ -54,7 +55,6 @@ private:
     void showCount();
     // The patient of the current cell, and whether two stages can be compared.
     QString currentPatient(int* stages = nullptr) const;
-    void watchFolder();
     void folderChanged(const QString& path);
 
     WorkingFolder folder_;
@@ -65,9 +65,7 @@ private:
     QLabel* count_;
     QPushButton* progress_;
     QFileSystemWatcher* watcher_;
-    // The Analyses folder being watched (device and inode), none while it is
-    // missing: a watch stays with the folder it was put on, whatever its name.
-    std::optional<std::pair<quint64, quint64>> watched_;
+    AnalysesWatch watch_;
     QTimer* changed_;
 };
 

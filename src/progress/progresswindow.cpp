@@ -23,22 +23,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <sys/stat.h>
 
 namespace vel {
-
-namespace {
-
-// The folder that now bears the name, if it is one.
-std::optional<std::pair<quint64, quint64>> folderIdentity(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return std::nullopt;
-    return std::pair<quint64, quint64>(st.st_dev, st.st_ino);
-}
-
-}  // namespace
 
 ProgressModel::ProgressModel(QObject* parent) : QAbstractTableModel(parent)
 {
@@ -197,6 +183,7 @@ ProgressWindow::ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidg
       folder_(std::move(folder)),
       messenger_(messenger),
       watcher_(new QFileSystemWatcher(this)),
+      watch_(folder_, watcher_),
       changed_(new QTimer(this))
 {
     setObjectName(QStringLiteral("TFormProgress"));
@@ -343,30 +330,14 @@ void ProgressWindow::hideEvent(QHideEvent* event)
 void ProgressWindow::stopWatching()
 {
     changed_->stop();
-    const QStringList watched = watcher_->files() + watcher_->directories();
-    if (!watched.isEmpty())
-        watcher_->removePaths(watched);
-    watched_.reset();
+    watch_.stop();
 }
 
 void ProgressWindow::watchFolder(const QStringList& files)
 {
-    // The working folder is watched for "Analyses" to be renamed, replaced,
-    // removed or made, "Analyses" for a stage saved or removed, and each
-    // stage file for one written over in place.
-    const QString root = folder_.root();
-    const QString analyses = folder_.analyses();
-    if (!watcher_->directories().contains(root))
-        watcher_->addPath(root);
-    const auto identity = folderIdentity(analyses);
-    const bool watching = watcher_->directories().contains(analyses);
-    if (!(identity && identity == watched_ && watching)) {
-        if (watching)
-            watcher_->removePath(analyses);
-        watched_.reset();
-        if (identity && watcher_->addPath(analyses))
-            watched_ = identity;
-    }
+    // The folders for a stage saved or removed, each stage file for one
+    // written over in place.
+    watch_.watchFolders();
     const QStringList old = watcher_->files();
     for (const QString& f : old) {
         if (!files.contains(f))
@@ -382,9 +353,7 @@ void ProgressWindow::watchFolder(const QStringList& files)
 
 void ProgressWindow::folderChanged(const QString& path)
 {
-    // In the working folder only "Analyses" counts: the usage counts and the
-    // recovery copies are written there all the time.
-    if (path == folder_.analyses() || folderIdentity(folder_.analyses()) != watched_)
+    if (watch_.concernsAnalyses(path))
         changed_->start();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/analyseswatch.h"
 #include "common/patientfile.h"
 #include "common/workingfolder.h"
 #include "progress/tweedprogress.h"
@@ -124,9 +125,7 @@ private:
     QLabel* foundAs_;
     QString patient_;
     QFileSystemWatcher* watcher_;
-    // The Analyses folder being watched (device and inode), none while it is
-    // missing: a watch stays with the folder it was put on, whatever its name.
-    std::optional<std::pair<quint64, quint64>> watched_;
+    AnalysesWatch watch_;
     QTimer* changed_;
     // Hidden since the stages were last read: the folder was not followed.
     bool stale_ = false;

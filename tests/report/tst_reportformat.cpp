@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <sys/stat.h>
 
 using namespace vel;
@@ -225,6 +226,20 @@ int darkest(const QImage& image, QPointF mm, int dpi, int radius = 2)
             dark = std::min(dark, qGray(image.pixel(x, y)));
     }
     return dark;
+}
+
+// MARIA SILVA's analysis at one stage, each entry given by its place; a
+// stage that fails its checks has an AFH of 0.
+TweedRecord mariasStage(const std::function<QString(int)>& entry, bool failing)
+{
+    TweedRecord r;
+    r.patient = QStringLiteral("MARIA SILVA");
+    r.age = QStringLiteral("12");
+    for (int i = 0; i < int(kTweedEntryCount); ++i)
+        r.entries[i] = entry(i);
+    if (failing)
+        r.entries[10] = QStringLiteral("0.0");
+    return r;
 }
 
 // A patient's Tweed file for one stage, written where the progress window
@@ -809,14 +824,8 @@ void ReportFormatTest::progressReportOnOnePage()
     QTemporaryDir dir;
     QList<ProgressStage> read;
     for (const int s : stages) {
-        TweedRecord r;
-        r.patient = QStringLiteral("MARIA SILVA");
-        r.age = QStringLiteral("12");
-        for (int i = 0; i < 20; ++i)
-            r.entries[i] = QLatin1String(kCase[i]);
-        r.entries[0] = QLatin1String(kFma[s]);
-        if (s == failing)
-            r.entries[10] = QStringLiteral("0.0");
+        TweedRecord r = mariasStage([&](int i) { return QString::fromLatin1(i == 0 ? kFma[s] : kCase[i]); },
+                                    s == failing);
         const std::optional<ProgressStage> stage = writtenStage(dir, r, Stage(s));
         QVERIFY(stage);
         read.append(*stage);
@@ -1057,13 +1066,11 @@ void ReportFormatTest::plotOfEveryRowReads()
     QTemporaryDir dir;
     QList<ProgressStage> read;
     for (int s = 0; s < 4; ++s) {
-        TweedRecord r;
-        r.patient = QStringLiteral("MARIA SILVA");
-        r.age = QStringLiteral("12");
-        for (int i = 0; i < 20; ++i)
-            r.entries[i] = QString::number(QString::fromLatin1(kCase[i]).toDouble() + (s % 2 ? 1.5 : -0.5) * s, 'f', 1);
-        if (s == failing)
-            r.entries[10] = QStringLiteral("0.0");
+        TweedRecord r = mariasStage(
+            [&](int i) {
+                return QString::number(QString::fromLatin1(kCase[i]).toDouble() + (s % 2 ? 1.5 : -0.5) * s, 'f', 1);
+            },
+            s == failing);
         const std::optional<ProgressStage> stage = writtenStage(dir, r, Stage(s));
         QVERIFY(stage);
         read.append(*stage);
