@@ -285,9 +285,17 @@ void ExportTest::csvParsesBack()
 void ExportTest::pdfReports()
 {
     QTemporaryDir out;
+    // Started as cron starts it, with no session's runtime folder: a run that
+    // went well says nothing on standard error.
     const Run run = exportTool({QStringLiteral("--pdf"), out.path(), QStringLiteral("--data"),
-                                QStringLiteral(VELMORA_DATA_DIR), folder_});
+                                QStringLiteral(VELMORA_DATA_DIR), folder_},
+                               [](QProcess& p) {
+                                   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                                   env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+                                   p.setProcessEnvironment(env);
+                               });
     QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
     QStringList pdfs = QDir(out.path()).entryList(QDir::Files);
     pdfs.sort();
     QCOMPARE(pdfs, (QStringList{"ANA.pdf", "MARIA SILVA-FINAL.pdf", "MARIA SILVA-PRE-TX.pdf"}));

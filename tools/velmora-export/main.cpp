@@ -568,6 +568,24 @@ int exportProgress(const Options& options)
     return exitCode;
 }
 
+// A batch run started from cron or a service has no session and so no
+// XDG_RUNTIME_DIR; Qt then makes a private one of its own and says so on
+// standard error, where a script takes every line for a fault. That one
+// notice is dropped; every other message is passed on as it was.
+QtMessageHandler passedOn = nullptr;
+
+void withoutRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    passedOn(type, context, message);
+}
+
+void quietRuntimeFolderNotice()
+{
+    passedOn = qInstallMessageHandler(withoutRuntimeFolderNotice);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -582,6 +600,8 @@ int main(int argc, char* argv[])
     std::unique_ptr<QCoreApplication> app;
     if (!options->pdfDir.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            quietRuntimeFolderNotice();
         app = std::make_unique<QGuiApplication>(argc, argv);
         vel::initResources();
     } else {
