@@ -239,7 +239,8 @@ ProgressWindow::ProgressWindow(WorkingFolder folder, Messenger& messenger, QWidg
     print->setObjectName(QStringLiteral("progressPrint"));
     auto* close = new QPushButton(QStringLiteral("CLOSE"), this);
     close->setObjectName(QStringLiteral("progressClose"));
-    auto* hint = new QLabel(QStringLiteral("Tick a row to show it on the plot. Change: the last stage minus the first. "
+    auto* hint = new QLabel(QStringLiteral("Tick a row to show it on the plot. "
+                                           "Change: the last stage with values minus the first. "
                                            "Double-click a stage to open it."),
                             this);
     hint->setForegroundRole(QPalette::PlaceholderText);
