@@ -930,6 +930,16 @@ void ExportTest::progressWithAStageCutShort()
     QCOMPARE(ana.fmaValues(), (QJsonObject{{"PRE-TX", "31.0"}, {"FINAL", "28.0"}}));
     QCOMPARE(ana.fmaChange(), QStringLiteral("-3.0"));
 
+    // A patient whose one stage cannot be read is named with the reason and
+    // fails the run; one whose one stage reads is passed over as before.
+    QTemporaryDir lone;
+    writeStage(lone.path(), QStringLiteral("BIA"), Stage::PreTx, "31.0");
+    QVERIFY(QFile(writeStage(lone.path(), QStringLiteral("CAU"), Stage::Final, "28.0")).resize(120));
+    const Run alone = exportProgress({lone.path()});
+    QCOMPARE(alone.exitCode, 1);
+    QVERIFY2(alone.err.contains("CAU-FINAL.twe") && !alone.err.contains("CAU: only one stage"), alone.err.constData());
+    QVERIFY2(alone.err.contains("BIA: only one stage (PRE-TX); skipped"), alone.err.constData());
+
     // The spreadsheet's change heading says which stages it compares once
     // the last stage has none; patients that compare different stages are
     // told apart by the rule.

@@ -505,8 +505,16 @@ int exportProgress(const Options& options)
                 continue;
             }
             if (!vel::showsProgress(qsizetype(files.size()))) {
-                std::fprintf(stderr, "%s: only one stage (%s); skipped\n", qPrintable(patient),
-                             qPrintable(vel::stageWord(files.front().stage)));
+                // Nothing to compare, but a stage file that cannot be read is
+                // still a fault to name, not a patient quietly passed over.
+                try {
+                    vel::readTweedFile(files.front().file);
+                    std::fprintf(stderr, "%s: only one stage (%s); skipped\n", qPrintable(patient),
+                                 qPrintable(vel::stageWord(files.front().stage)));
+                } catch (const vel::FileError& e) {
+                    complain(files.front().shown, reasonOf(e));
+                    exitCode = 1;
+                }
                 continue;
             }
             QList<vel::ProgressStage> stages;
