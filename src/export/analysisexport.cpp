@@ -470,12 +470,13 @@ QByteArray progressCsvRows(const TweedProgress& progress)
     QByteArray out;
     for (const ProgressRow& row : progress.rows) {
         QStringList cells{progress.patient, name(row.spec.control), QString::fromUtf8(row.spec.caption)};
-        for (const Stage stage : {Stage::PreTx, Stage::Progress, Stage::Final, Stage::PostTx}) {
+        for (const Stage stage : kStages) {
+            // A stage without values says why, as the JSON's "problems" does.
             QString cell;
             for (qsizetype i = 0; i < progress.stages.size(); ++i) {
                 const ProgressStage& s = progress.stages[i];
                 if (s.stage == stage)
-                    cell = s.hasValues() ? row.values.value(i) : QString();
+                    cell = s.hasValues() ? row.values.value(i) : s.problem;
             }
             cells.append(cell);
         }

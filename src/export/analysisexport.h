@@ -57,6 +57,9 @@ QByteArray progressJson(const TweedProgress& progress, bool first);
 // (`changeHeading`): the stages it compares where all of them compare the
 // same, and said to run between the first and last stages with values where
 // they differ.
+// Every spreadsheet begins with UTF-8's byte-order mark: without it a
+// spreadsheet program on another system reads "JOÃO" in its own code page.
+inline constexpr char kSpreadsheetStart[] = "\xEF\xBB\xBF";
 QByteArray progressCsvHeader(const QStringList& changeHeadings = {});
 QByteArray progressCsvRows(const TweedProgress& progress);
 

@@ -91,10 +91,11 @@ void copyData(const QString& to)
         QVERIFY(QFile::copy(QDir(QStringLiteral(VELMORA_DATA_DIR)).filePath(name), QDir(to).filePath(name)));
 }
 
-// RFC 4180: quoted cells, doubled quotes, CR LF between records.
+// RFC 4180: quoted cells, doubled quotes, CR LF between records; a leading
+// byte-order mark is read past, as a spreadsheet program does.
 QList<QStringList> parseCsv(const QByteArray& bytes)
 {
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = QString::fromUtf8(bytes.startsWith(kSpreadsheetStart) ? bytes.mid(3) : bytes);
     QList<QStringList> rows;
     QStringList row;
     QString cell;
@@ -265,6 +266,9 @@ void ExportTest::csvParsesBack()
                                 QStringLiteral(VELMORA_DATA_DIR), folder_});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.isEmpty());
+    // Each spreadsheet says it is UTF-8, so "JOÃO" reads as such anywhere.
+    for (const char* name : {"tweed.csv", "bolton.csv"})
+        QVERIFY2(readFileBytes(QDir(out.path()).filePath(QLatin1String(name))).startsWith("\xEF\xBB\xBF"), name);
     const QList<QStringList> tweed = parseCsv(readFileBytes(QDir(out.path()).filePath(QStringLiteral("tweed.csv"))));
     QCOMPARE(tweed.size(), 3);
     for (const QStringList& row : tweed)
@@ -954,6 +958,9 @@ void ExportTest::progressWithAStageCutShort()
         return parseCsv(readFileBytes(QDir(csv).filePath(QStringLiteral("progress.csv")))).value(0).value(7);
     };
     QCOMPARE(heading(), QStringLiteral("Change (PROGRESS \u2212 PRE-TX)"));
+    // The stage cut short carries its reason where its values would be.
+    const QStringList fmaRow = parseCsv(readFileBytes(QDir(csv).filePath(QStringLiteral("progress.csv")))).value(1);
+    QCOMPARE(fmaRow.mid(3, 4), (QStringList{"31.0", "29.5", "the file is shorter than 199 bytes (it has 120)", ""}));
     writeStage(other.path(), QStringLiteral("BIA"), Stage::PreTx, "31.0");
     writeStage(other.path(), QStringLiteral("BIA"), Stage::Final, "28.0");
     QCOMPARE(heading(), QStringLiteral("Change (last \u2212 first stage with values)"));
@@ -967,6 +974,7 @@ void ExportTest::progressSpreadsheetAndReports()
     copyData(dir.filePath(QStringLiteral("data")));
     const QString csv = dir.filePath(QStringLiteral("csv"));
     QCOMPARE(exportProgress({QStringLiteral("--csv"), csv, analyses}).exitCode, 0);
+    QVERIFY(readFileBytes(QDir(csv).filePath(QStringLiteral("progress.csv"))).startsWith("\xEF\xBB\xBFPatient,"));
     const QList<QStringList> rows = progressCsv(csv);
     QCOMPARE(rows.size(), 1 + progressRows().size());
     QCOMPARE(rows[0], (QStringList{"Patient", "Row", "Measurement", "PRE-TX", "PROGRESS", "FINAL", "POST-TX", "Change"}));

@@ -559,6 +559,7 @@ int exportProgress(const Options& options)
         }
         if (csv) {
             // The change's heading names what every patient's change compares.
+            csv->append(vel::kSpreadsheetStart);
             csv->append(vel::progressCsvHeader(changeHeadings));
             csv->append(csvRows);
             csv->commit();
@@ -700,6 +701,8 @@ int main(int argc, char* argv[])
         if (options->csv) {
             tweedCsv.emplace(vel::joinPath(options->csvDir, "tweed.csv"));
             boltonCsv.emplace(vel::joinPath(options->csvDir, "bolton.csv"));
+            tweedCsv->append(vel::kSpreadsheetStart);
+            boltonCsv->append(vel::kSpreadsheetStart);
             tweedCsv->append(vel::csvHeader(QStringLiteral("tweed")));
             boltonCsv->append(vel::csvHeader(QStringLiteral("bolton")));
         } else {
